@@ -1,0 +1,85 @@
+#pragma once
+// frmMDI: the main window. A multiple-document frame with the toolbar, the status bar, its own
+// small menu (seen while no document window is open) and CommonDialog1.
+#include "app/platform/CommonDialog.h"
+
+#include <QList>
+#include <QMainWindow>
+#include <QString>
+
+class QAction;
+class QLabel;
+class QMdiArea;
+class QMdiSubWindow;
+class QMenu;
+class QToolBar;
+class QToolButton;
+class frmEdit;
+
+class frmMDI : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit frmMDI(QWidget* parent = nullptr);
+    ~frmMDI() override;
+
+    // The one main window of the run (nullptr before it is created).
+    static frmMDI* instance();
+
+    // Runs the main window's load: closes `splash`, sets the title, opens the first document
+    // window, writes the printer's name into panel 1 and sets HelpFileName.
+    void Load(QWidget* splash);
+
+    // The document window last active inside the frame (also while a dialog has the focus).
+    frmEdit* ActiveDocument() const;
+    QList<frmEdit*> DocumentWindows() const;
+    // Puts a loaded document window into the frame, maximised and active.
+    QMdiSubWindow* AddDocumentWindow(frmEdit* document);
+    QMdiArea* mdiArea() const { return m_mdiArea; }
+    // Arranges the document windows: 0 cascade, 1 tile horizontally.
+    void Arrange(int arrangement);
+
+    // Toolbar buttons by index 1..14 (4, 7, 11, 13 are separators).
+    QAction* ToolbarButton(int index) const;
+    void SetToolbarButtonEnabled(int index, bool enabled);
+    void ClickToolbarButton(int index);
+    bool ToolbarVisible() const;
+
+    // Status bar panels by index 1..4.
+    QString PanelText(int index) const;
+    void SetPanelText(int index, const QString& text);
+
+    CommonDialog CommonDialog1;
+    QString HelpFileName;
+
+    QAction* mnuNew = nullptr;
+    QAction* mnuOpen = nullptr;
+    QAction* mnuExit = nullptr;
+    QAction* mnuToolBar = nullptr;
+    QAction* helpme = nullptr;
+    QAction* verme = nullptr;
+
+    // The exit question; Yes ends the program at once.
+    void ExitQuestion();
+    // Flips mnuToolBar's check mark and shows the toolbar exactly when it has none.
+    void ToolbarSwitch();
+    // Flips only the main window's check mark and makes the toolbar follow it.
+    void FlipToolbarMark();
+    void ShowHelp(QWidget* owner);
+    void ShowAbout();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void buildMenu();
+    void buildToolbar();
+    void buildStatusBar();
+    void updateClock();
+    void showMenusOf(frmEdit* document);
+
+    QMdiArea* m_mdiArea = nullptr;
+    QToolBar* m_toolbar = nullptr;
+    QList<QAction*> m_buttons;  // index 0 is button 1
+    QList<QMenu*> m_ownMenus;
+    QList<QLabel*> m_panels;    // index 0 is panel 1
+};

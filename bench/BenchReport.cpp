@@ -1,0 +1,44 @@
+#include "BenchReport.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+
+namespace {
+
+class CollectingReporter : public benchmark::ConsoleReporter {
+public:
+    std::map<std::string, double> seconds;
+
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const Run& run : runs) {
+            if (run.run_type != Run::RT_Iteration || run.iterations == 0)
+                continue;
+            seconds[run.run_name.function_name] = run.GetAdjustedRealTime()
+                / benchmark::GetTimeUnitMultiplier(run.time_unit);
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+};
+
+}  // namespace
+
+namespace BenchReport {
+
+std::map<std::string, double> RunAll(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    CollectingReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return reporter.seconds;
+}
+
+void PrintFigure(const std::string& name, double value, double limit)
+{
+    std::printf("bench %s: %.3f (target <= %g)\n", name.c_str(), value, limit);
+    std::fflush(stdout);
+}
+
+}  // namespace BenchReport

@@ -1,0 +1,16 @@
+#pragma once
+// Runs the registered Google Benchmarks and keeps each one's real time per iteration, so a
+// benchmark program can print ratios between measurements taken in the same run.
+#include <map>
+#include <string>
+
+namespace BenchReport {
+
+// Runs every registered benchmark (honouring the usual --benchmark_* flags) and returns the
+// real time per iteration, in seconds, of each by its name.
+std::map<std::string, double> RunAll(int argc, char** argv);
+
+// Prints "bench NAME: VALUE (target <= LIMIT)" on a line of its own.
+void PrintFigure(const std::string& name, double value, double limit);
+
+}  // namespace BenchReport

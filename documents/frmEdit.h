@@ -1,0 +1,55 @@
+#pragma once
+// frmEdit: one document window with its text box txtEdit and its own menu bar, shown in the
+// main window's menu bar while the window is active.
+#include <QList>
+#include <QString>
+#include <QWidget>
+
+class QAction;
+class QMenu;
+class TextBox;
+
+class frmEdit : public QWidget {
+    Q_OBJECT
+public:
+    // Creates the window and runs its load (reads OpenFileName when it is not empty).
+    explicit frmEdit(QWidget* parent = nullptr);
+    ~frmEdit() override;
+
+    TextBox* txtEdit = nullptr;
+    QString HelpFileName;
+
+    QString Caption() const;
+    void SetCaption(const QString& caption);
+
+    // False when the load could not read the file it was given; such a window is not shown.
+    bool LoadSucceeded() const;
+
+    // The top-level menus shown in the main window's menu bar while this window is active.
+    QList<QMenu*> MenuBarMenus() const;
+
+    // Menu items other windows read or drive.
+    QMenu* mnuEdit = nullptr;
+    QAction* mnuCut = nullptr;
+    QAction* mnuCopy = nullptr;
+    QAction* mnuPaste = nullptr;
+    QAction* mnuFind = nullptr;
+    QAction* mnuReplace = nullptr;
+    QAction* headme = nullptr;
+    QAction* mnuToolBar = nullptr;
+    QAction* mnuPreview = nullptr;
+    QAction* mnuPrint = nullptr;
+    QAction* mnuPrintSetting = nullptr;
+
+Q_SIGNALS:
+    void CaptionChanged(const QString& caption);
+};
+
+// The page-header option: the check mark of the first document window's headme item. While
+// no first document window exists, reading or flipping it first opens a new one into the slot.
+bool ReadHeaderOption();
+void FlipHeaderOption();
+frmEdit* FirstDocumentWindow();
+
+// Closes the document windows one by one, walking the loaded-window list from its end.
+void CloseAllDocuments();
