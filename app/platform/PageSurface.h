@@ -38,7 +38,7 @@ public:
 
 // The program's printer: a page surface with a device, copies and orientation. The print job
 // begins with the first drawing; a job with no drawing prints no page.
-class Printer : public PageSurface {
+class Printer : public virtual PageSurface {
 public:
     // Empty when the system has no printer.
     virtual QString DeviceName() const = 0;
