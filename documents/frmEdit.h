@@ -53,3 +53,7 @@ frmEdit* FirstDocumentWindow();
 
 // Closes the document windows one by one, walking the loaded-window list from its end.
 void CloseAllDocuments();
+
+// Opens a new document window (it loads by OpenFileName), shows it maximised in the main
+// window and makes it the first document window. The main window's load uses it.
+frmEdit* OpenFirstDocumentWindow();
