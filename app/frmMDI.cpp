@@ -1,0 +1,372 @@
+#include "app/frmMDI.h"
+
+#include "about/frmAbout.h"
+#include "app/EndProgram.h"
+#include "app/Forms.h"
+#include "app/Pictures.h"
+#include "app/StatusClock.h"
+#include "app/Twips.h"
+#include "app/platform/Platform.h"
+#include "app/platform/ProgramTitle.h"
+#include "documents/Module1.h"
+#include "documents/frmEdit.h"
+#include "printing/PrintDocument.h"
+#include "printing/frmPreview.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QPointer>
+#include <QStatusBar>
+#include <QToolBar>
+
+namespace {
+
+frmMDI* g_instance = nullptr;
+
+struct ToolbarEntry {
+    int index;
+    const char* caption;
+    const char* toolTip;
+};
+
+// Push buttons of the toolbar; the indexes missing here (4, 7, 11, 13) are separators.
+const ToolbarEntry kButtons[] = {
+    {1, "あたらしく", "あたらしく　文を　つくる"},
+    {2, "ひらく", "前に　つくった　文を　ひらく"},
+    {3, "ほぞん", "つくった　文を　ほぞんする"},
+    {5, "ようす", "いんさつの　ようすを　見る"},
+    {6, "いんさつ", "いんさつを　はじめる"},
+    {8, "きりとり", "えらんだ　ところを　きりとる"},
+    {9, "コピー", "えらんだ　ところを　コピーする"},
+    {10, "はりつけ", "はりつける"},
+    {12, "おわる", "フデモコを　おわる"},
+    {14, "バージョン", "「バージョンについて」を　見る"},
+};
+
+const ToolbarEntry* buttonEntry(int index)
+{
+    for (const ToolbarEntry& e : kButtons)
+        if (e.index == index)
+            return &e;
+    return nullptr;
+}
+
+const QString kNoPrinter = QStringLiteral("プリンタが　つながって　いません");
+
+}  // namespace
+
+frmMDI::frmMDI(QWidget* parent)
+    : QMainWindow(parent)
+{
+    g_instance = this;
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    setWindowIcon(ProgramIcon());
+    // The design place and size, used when the child restores the maximised window.
+    setGeometry(TwipsRect(165, 450, 9855, 6195));
+
+    m_mdiArea = new QMdiArea(this);
+    m_mdiArea->setBackground(BgrColor(0x00C0FFFF));
+    m_mdiArea->setViewMode(QMdiArea::SubWindowView);
+    m_mdiArea->setActivationOrder(QMdiArea::ActivationHistoryOrder);
+    setCentralWidget(m_mdiArea);
+
+    buildMenu();
+    buildToolbar();
+    buildStatusBar();
+
+    connect(m_mdiArea, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* sub) {
+        // A null activation also comes when a dialog takes the focus; the menus stay then.
+        if (sub) {
+            if (auto* doc = qobject_cast<frmEdit*>(sub->widget())) {
+                showMenusOf(doc);
+                SetPanelText(4, QStringLiteral("ﾌｧｲﾙ名 ： ") + doc->Caption());
+            }
+        } else if (DocumentWindows().isEmpty()) {
+            showMenusOf(nullptr);
+        }
+    });
+    Forms::Loaded(this);
+}
+
+frmMDI::~frmMDI()
+{
+    Forms::Unloaded(this);
+    if (g_instance == this)
+        g_instance = nullptr;
+}
+
+frmMDI* frmMDI::instance() { return g_instance; }
+
+void frmMDI::Load(QWidget* splash)
+{
+    if (splash)
+        splash->close();
+    SetProgramTitle(QStringLiteral("フデモコ３"));
+    setWindowTitle(ProgramTitle());
+    OpenFirstDocumentWindow();
+    const QString printer = Platform().printer().DeviceName();
+    SetPanelText(1, printer.isEmpty() ? kNoPrinter : QStringLiteral("通常使うプリンタ ： ") + printer);
+    HelpFileName = QStringLiteral("fudemoko.chm");
+}
+
+void frmMDI::buildMenu()
+{
+    QMenu* mnuFile = new QMenu(QStringLiteral("ファイル(&F)"), this);
+    mnuNew = mnuFile->addAction(QStringLiteral("あたらしく　ぶんを　つくる(&N)"));
+    mnuOpen = mnuFile->addAction(QStringLiteral("まえに　つくった　ぶんを　ひらく(&O)"));
+    mnuFile->addSeparator();
+    mnuExit = mnuFile->addAction(QStringLiteral("フデモコを　おわる(&X)"));
+
+    QMenu* mnuView = new QMenu(QStringLiteral("ひょうじ(&V)"), this);
+    mnuToolBar = mnuView->addAction(QStringLiteral("ツールバーを　けす(&T)"));
+    mnuToolBar->setCheckable(true);
+
+    QMenu* helptitle = new QMenu(QStringLiteral("ヘルプ(&H)"), this);
+    helpme = helptitle->addAction(QStringLiteral("ヘルプを　みる(&H)"));
+    verme = helptitle->addAction(QStringLiteral("「バージョンについて」を　みる(&A)"));
+
+    connect(mnuNew, &QAction::triggered, this, [] { Module1::NewDocument(); });
+    connect(mnuOpen, &QAction::triggered, this, [] { Module1::OpenDocument(); });
+    connect(mnuExit, &QAction::triggered, this, &frmMDI::ExitQuestion);
+    // A click has already flipped the checkable item's mark; the toolbar follows it.
+    connect(mnuToolBar, &QAction::triggered, this, [this] { m_toolbar->setVisible(!mnuToolBar->isChecked()); });
+    connect(helpme, &QAction::triggered, this, [this] { ShowHelp(this); });
+    connect(verme, &QAction::triggered, this, &frmMDI::ShowAbout);
+
+    m_ownMenus = {mnuFile, mnuView, helptitle};
+    showMenusOf(nullptr);
+}
+
+void frmMDI::buildToolbar()
+{
+    m_toolbar = new QToolBar(this);
+    m_toolbar->setObjectName(QStringLiteral("Toolbar1"));
+    m_toolbar->setMovable(false);
+    m_toolbar->setFloatable(false);
+    m_toolbar->setIconSize(QSize(32, 32));
+    m_toolbar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    m_toolbar->setContextMenuPolicy(Qt::PreventContextMenu);
+    m_toolbar->toggleViewAction()->setEnabled(false);
+    addToolBar(Qt::TopToolBarArea, m_toolbar);
+
+    for (int index = 1; index <= 14; ++index) {
+        const ToolbarEntry* entry = buttonEntry(index);
+        if (!entry) {
+            m_buttons.append(m_toolbar->addSeparator());
+            continue;
+        }
+        QAction* button = m_toolbar->addAction(QIcon(ToolbarPicture(index)), QString::fromUtf8(entry->caption));
+        button->setToolTip(QString::fromUtf8(entry->toolTip));
+        button->setObjectName(QStringLiteral("Button%1").arg(index));
+        connect(button, &QAction::triggered, this, [this, index] { ClickToolbarButton(index); });
+        m_buttons.append(button);
+    }
+}
+
+void frmMDI::buildStatusBar()
+{
+    QStatusBar* bar = statusBar();
+    bar->setObjectName(QStringLiteral("StatusBar1"));
+    bar->setSizeGripEnabled(true);
+    for (int i = 0; i < 4; ++i) {
+        auto* panel = new QLabel(bar);
+        panel->setFrameShape(QFrame::Panel);
+        panel->setFrameShadow(QFrame::Sunken);
+        panel->setObjectName(QStringLiteral("Panel%1").arg(i + 1));
+        m_panels.append(panel);
+        // Panels 1 to 3 fit their content; panel 4 takes the remaining width.
+        bar->addPermanentWidget(panel, i == 3 ? 1 : 0);
+    }
+    auto* clock = new StatusClock(this);
+    connect(clock, &StatusClock::DateChanged, m_panels[1], &QLabel::setText);
+    connect(clock, &StatusClock::TimeChanged, m_panels[2], &QLabel::setText);
+    clock->Start();
+}
+
+QAction* frmMDI::ToolbarButton(int index) const
+{
+    if (index < 1 || index > m_buttons.size())
+        return nullptr;
+    return m_buttons[index - 1];
+}
+
+void frmMDI::SetToolbarButtonEnabled(int index, bool enabled)
+{
+    if (QAction* button = ToolbarButton(index))
+        button->setEnabled(enabled);
+}
+
+bool frmMDI::ToolbarVisible() const { return !m_toolbar->isHidden(); }
+
+void frmMDI::ClickToolbarButton(int index)
+{
+    QAction* button = ToolbarButton(index);
+    if (!button || button->isSeparator() || !button->isEnabled())
+        return;
+    switch (index) {
+    case 1:
+        Module1::OpenFileName.clear();
+        Module1::NewDocument();
+        break;
+    case 2:
+        Module1::OpenDocument();
+        break;
+    case 3:
+        if (frmEdit* doc = ActiveDocument())
+            Module1::SaveDocument(doc);
+        break;
+    case 5:
+        ShowPreview();
+        break;
+    case 6:
+        Module1::PrintDocument();
+        break;
+    case 8:
+        Module1::CutSelection();
+        break;
+    case 9:
+        Module1::CopySelection();
+        break;
+    case 10:
+        Module1::PasteClipboard();
+        break;
+    case 12:
+        ExitQuestion();
+        break;
+    case 14:
+        ShowAbout();
+        break;
+    default:
+        break;
+    }
+}
+
+QString frmMDI::PanelText(int index) const
+{
+    if (index < 1 || index > m_panels.size())
+        return QString();
+    return m_panels[index - 1]->text();
+}
+
+void frmMDI::SetPanelText(int index, const QString& text)
+{
+    if (index >= 1 && index <= m_panels.size())
+        m_panels[index - 1]->setText(text);
+}
+
+frmEdit* frmMDI::ActiveDocument() const
+{
+    // currentSubWindow stays set while a dialog outside the frame has the focus.
+    QMdiSubWindow* sub = m_mdiArea->currentSubWindow();
+    return sub ? qobject_cast<frmEdit*>(sub->widget()) : nullptr;
+}
+
+QList<frmEdit*> frmMDI::DocumentWindows() const
+{
+    QList<frmEdit*> docs;
+    for (QMdiSubWindow* sub : m_mdiArea->subWindowList(QMdiArea::CreationOrder))
+        if (auto* doc = qobject_cast<frmEdit*>(sub->widget()))
+            docs.append(doc);
+    return docs;
+}
+
+QMdiSubWindow* frmMDI::AddDocumentWindow(frmEdit* document)
+{
+    QMdiSubWindow* sub = m_mdiArea->addSubWindow(document);
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    sub->setWindowIcon(ProgramIcon());
+    connect(sub, &QObject::destroyed, this, [this] {
+        if (DocumentWindows().isEmpty())
+            showMenusOf(nullptr);
+    });
+    sub->showMaximized();
+    m_mdiArea->setActiveSubWindow(sub);
+    document->setFocus();
+    return sub;
+}
+
+void frmMDI::Arrange(int arrangement)
+{
+    if (arrangement == 0) {
+        m_mdiArea->cascadeSubWindows();
+        return;
+    }
+    // Horizontal tiling: one window above another, each as wide as the area.
+    const QList<QMdiSubWindow*> subs = m_mdiArea->subWindowList(QMdiArea::CreationOrder);
+    QList<QMdiSubWindow*> visible;
+    for (QMdiSubWindow* sub : subs)
+        if (!sub->isHidden() && !sub->isMinimized())
+            visible.append(sub);
+    if (visible.isEmpty())
+        return;
+    const QRect area = m_mdiArea->viewport()->rect();
+    const int n = int(visible.size());
+    int top = 0;
+    for (int i = 0; i < n; ++i) {
+        const int height = (area.height() - top) / (n - i);
+        visible[i]->showNormal();
+        visible[i]->setGeometry(0, top, area.width(), height);
+        top += height;
+    }
+}
+
+void frmMDI::showMenusOf(frmEdit* document)
+{
+    QMenuBar* bar = menuBar();
+    bar->clear();
+    const QList<QMenu*> menus = document ? document->MenuBarMenus() : m_ownMenus;
+    for (QMenu* menu : menus)
+        bar->addMenu(menu);
+}
+
+void frmMDI::ExitQuestion()
+{
+    const int answer = Platform().messageBoxes().MsgBox(
+        this, QStringLiteral("おわりにしますか？") + QChar(13), 36, QStringLiteral("おわり"));
+    if (answer == 6)
+        EndProgram();
+}
+
+void frmMDI::FlipToolbarMark()
+{
+    mnuToolBar->setChecked(!mnuToolBar->isChecked());
+    m_toolbar->setVisible(!mnuToolBar->isChecked());
+}
+
+void frmMDI::ToolbarSwitch()
+{
+    FlipToolbarMark();
+}
+
+void frmMDI::ShowHelp(QWidget* owner)
+{
+    Platform().helpViewer().HtmlHelp(owner, HelpFileName, 0, 0);
+}
+
+void frmMDI::ShowAbout()
+{
+    frmAbout about(this);
+    about.exec();
+}
+
+void frmMDI::closeEvent(QCloseEvent* event)
+{
+    // Every document window is asked in turn; a refusal stops the close there.
+    for (QMdiSubWindow* sub : m_mdiArea->subWindowList(QMdiArea::CreationOrder)) {
+        QPointer<QMdiSubWindow> guard(sub);
+        if (!sub->close()) {
+            event->ignore();
+            return;
+        }
+    }
+    event->accept();
+    // Every other window of the program goes with the main window.
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w != this && w->isVisible())
+            w->close();
+}

@@ -1,0 +1,15 @@
+#include "app/opening.h"
+#include "app/platform/JapaneseEnvironment.h"
+
+#include <QApplication>
+
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("fudemoko"));
+    SetUpJapaneseEnvironment(app);
+    // The splash is the first window; its timer shows the main window a second later.
+    auto* splash = new opening;
+    splash->show();
+    return app.exec();
+}

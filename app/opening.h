@@ -1,0 +1,28 @@
+#pragma once
+// opening: the borderless splash window shown at start. Its timer ticks once, after one
+// second, and shows the main window, whose load closes the splash.
+#include "app/DesignControls.h"
+
+#include <QTimer>
+#include <QWidget>
+
+class frmMDI;
+
+class opening : public QWidget {
+    Q_OBJECT
+public:
+    explicit opening(QWidget* parent = nullptr);
+
+    QTimer Timer1;
+    // How many times Timer1 has ticked.
+    int TickCount() const { return m_ticks; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void Timer1_Timer();
+    QList<DesignStroke> m_strokes;
+    int m_ticks = 0;
+};
