@@ -1,0 +1,280 @@
+// The main window: start-up, menu, toolbar, status panels, exit question, toolbar switch, the
+// close that asks every document window, help and the about box.
+#include "about/frmAbout.h"
+#include "app/EndProgram.h"
+#include "app/Forms.h"
+#include "app/StatusClock.h"
+#include "app/frmMDI.h"
+#include "app/opening.h"
+#include "app/platform/FakePlatform.h"
+#include "documents/Module1.h"
+#include "documents/TextBox.h"
+#include "documents/frmEdit.h"
+#include "tests/common/TestApp.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMenuBar>
+#include <QPointer>
+#include <QPushButton>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QtTest>
+#include <memory>
+
+class TestFrmMDI : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<FakePlatform> fake;
+    QPointer<frmMDI> main;
+    int endCalls = 0;
+
+    frmMDI* startMainWindow()
+    {
+        main = new frmMDI;
+        main->Load(nullptr);
+        main->showMaximized();
+        return main;
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        fake = std::make_unique<FakePlatform>();
+        endCalls = 0;
+        SetEndProgramHandler([this] { ++endCalls; });
+        Module1::OpenFileName.clear();
+    }
+
+    void cleanup()
+    {
+        if (main) {
+            // Leave without questions: drop the change marks first.
+            for (frmEdit* doc : main->DocumentWindows())
+                doc->txtEdit->Tag.clear();
+            delete main.data();
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        SetEndProgramHandler(nullptr);
+        fake.reset();
+    }
+
+    void splashTicksOnceAndLoadsTheMainWindow()
+    {
+        QPointer<opening> splash = new opening;
+        splash->show();
+        QVERIFY(splash->testAttribute(Qt::WA_DeleteOnClose));
+        QVERIFY(splash->windowFlags() & Qt::FramelessWindowHint);
+        QTRY_VERIFY_WITH_TIMEOUT(frmMDI::instance() != nullptr, 3000);
+        main = frmMDI::instance();
+        // The load closed the splash and with it the timer: no second tick follows.
+        QTRY_VERIFY(splash.isNull() || !splash->isVisible());
+        QTest::qWait(1300);
+        QCOMPARE(frmMDI::instance(), main.data());
+        QCOMPARE(main->windowTitle(), QStringLiteral("フデモコ３"));
+        QVERIFY(main->isMaximized());
+        QCOMPARE(main->DocumentWindows().size(), 1);
+        QCOMPARE(main->PanelText(1), QStringLiteral("通常使うプリンタ ： FakePrinter"));
+        QCOMPARE(main->HelpFileName, QStringLiteral("fudemoko.chm"));
+        QCOMPARE(Forms::All().value(0), static_cast<QWidget*>(main.data()));
+    }
+
+    void noPrinterStillStarts()
+    {
+        fake->fakePrinter.deviceName.clear();
+        startMainWindow();
+        QCOMPARE(main->DocumentWindows().size(), 1);
+        QCOMPARE(main->PanelText(1), QStringLiteral("プリンタが　つながって　いません"));
+    }
+
+    void toolbarHasFourteenButtonsWithSeparators()
+    {
+        startMainWindow();
+        const QSet<int> separators{4, 7, 11, 13};
+        const QStringList captions{"あたらしく", "ひらく", "ほぞん", "", "ようす", "いんさつ", "", "きりとり",
+                                   "コピー", "はりつけ", "", "おわる", "", "バージョン"};
+        for (int i = 1; i <= 14; ++i) {
+            QAction* button = main->ToolbarButton(i);
+            QVERIFY(button);
+            QCOMPARE(button->isSeparator(), separators.contains(i));
+            if (!button->isSeparator()) {
+                QCOMPARE(button->text(), captions[i - 1]);
+                QVERIFY(!button->toolTip().isEmpty());
+                QCOMPARE(button->icon().actualSize(QSize(32, 32)), QSize(32, 32));
+            }
+        }
+        QCOMPARE(main->ToolbarButton(1)->toolTip(), QStringLiteral("あたらしく　文を　つくる"));
+        QCOMPARE(main->ToolbarButton(14)->toolTip(), QStringLiteral("「バージョンについて」を　見る"));
+        auto* toolbar = main->findChild<QToolBar*>(QStringLiteral("Toolbar1"));
+        QVERIFY(toolbar);
+        QCOMPARE(toolbar->toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
+    }
+
+    void ownMenuWhileNoDocumentIsOpen()
+    {
+        startMainWindow();
+        frmEdit* doc = main->DocumentWindows().first();
+        // A document window shows its own menus in the main window's menu bar.
+        QCOMPARE(main->menuBar()->actions().first()->text(), doc->MenuBarMenus().first()->title());
+        doc->parentWidget()->close();
+        QTRY_COMPARE(main->DocumentWindows().size(), 0);
+        QStringList titles;
+        for (QAction* a : main->menuBar()->actions())
+            titles << a->text();
+        QCOMPARE(titles, (QStringList{"ファイル(&F)", "ひょうじ(&V)", "ヘルプ(&H)"}));
+        for (int i : {3, 5, 6, 8, 9, 10})
+            QVERIFY2(!main->ToolbarButton(i)->isEnabled(), qPrintable(QString::number(i)));
+        for (int i : {1, 2, 12, 14})
+            QVERIFY(main->ToolbarButton(i)->isEnabled());
+        // Button 1 still works and gives an unnamed document even when a path was left over.
+        Module1::OpenFileName = QStringLiteral("/nonexistent/left-over.txt");
+        main->ClickToolbarButton(1);
+        QCOMPARE(main->DocumentWindows().size(), 1);
+        QCOMPARE(main->ActiveDocument()->Caption(), QStringLiteral("なまえ　なし"));
+        QVERIFY(Module1::OpenFileName.isEmpty());
+    }
+
+    void exitQuestion_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<int>("ends");
+        QTest::newRow("yes") << 6 << 1;
+        QTest::newRow("no") << 7 << 0;
+    }
+
+    void exitQuestion()
+    {
+        QFETCH(int, answer);
+        QFETCH(int, ends);
+        startMainWindow();
+        frmEdit* doc = main->ActiveDocument();
+        doc->txtEdit->SetText(QStringLiteral("まだ　ほぞんして　いない"));
+        QCOMPARE(doc->txtEdit->Tag, QStringLiteral("CHANGE"));
+        fake->messageAnswers = {answer};
+        main->ClickToolbarButton(12);
+        QCOMPARE(fake->messages.size(), 1);
+        QCOMPARE(fake->messages[0].text, QStringLiteral("おわりにしますか？\r"));
+        QCOMPARE(fake->messages[0].style, 36);
+        QCOMPARE(fake->messages[0].title, QStringLiteral("おわり"));
+        QCOMPARE(endCalls, ends);
+        // Neither answer asks the document window anything.
+        QCOMPARE(main->DocumentWindows().size(), 1);
+        QCOMPARE(doc->txtEdit->Tag, QStringLiteral("CHANGE"));
+        // The menu item asks the same question.
+        fake->messageAnswers = {answer};
+        doc->txtEdit->Tag.clear();
+        main->showMaximized();
+        main->mnuExit->trigger();
+        QCOMPARE(fake->messages.size(), 2);
+        QCOMPARE(fake->messages[1].text, fake->messages[0].text);
+        QCOMPARE(endCalls, 2 * ends);
+    }
+
+    void toolbarSwitch()
+    {
+        startMainWindow();
+        QVERIFY(main->ToolbarVisible());
+        QVERIFY(!main->mnuToolBar->isChecked());
+        main->mnuToolBar->trigger();
+        QVERIFY(!main->ToolbarVisible());
+        QVERIFY(main->mnuToolBar->isChecked());
+        main->mnuToolBar->trigger();
+        QVERIFY(main->ToolbarVisible());
+        QVERIFY(!main->mnuToolBar->isChecked());
+    }
+
+    void closeStopsAtARefusingDocument()
+    {
+        startMainWindow();
+        frmEdit* first = main->ActiveDocument();
+        first->txtEdit->SetText(QStringLiteral("いち"));
+        Module1::NewDocument();
+        frmEdit* second = main->ActiveDocument();
+        QVERIFY(second != first);
+        second->txtEdit->SetText(QStringLiteral("に"));
+        // No for the first question, Cancel for the second.
+        fake->messageAnswers = {7, 2};
+        QVERIFY(!main->close());
+        QCOMPARE(fake->messages.size(), 2);
+        QCOMPARE(fake->messages[0].text, QStringLiteral("ほぞんしますか？"));
+        QCOMPARE(fake->messages[0].style, 35);
+        QVERIFY(main->isVisible());
+        QTRY_COMPARE(main->DocumentWindows().size(), 1);
+        QCOMPARE(main->DocumentWindows().first(), second);
+        QCOMPARE(second->txtEdit->Tag, QStringLiteral("CHANGE"));
+        QCOMPARE(endCalls, 0);
+    }
+
+    void closeEndsWhenEveryDocumentCloses()
+    {
+        startMainWindow();
+        main->ActiveDocument()->txtEdit->SetText(QStringLiteral("いち"));
+        fake->messageAnswers = {7};
+        QVERIFY(main->close());
+        QTRY_COMPARE(main->DocumentWindows().size(), 0);
+        QVERIFY(!main->isVisible());
+    }
+
+    void helpItemCallsTheViewer()
+    {
+        startMainWindow();
+        main->helpme->trigger();
+        QCOMPARE(fake->helpCalls.size(), 1);
+        QCOMPARE(fake->helpCalls[0].owner, static_cast<QWidget*>(main.data()));
+        QCOMPARE(fake->helpCalls[0].file, QStringLiteral("fudemoko.chm"));
+        QCOMPARE(fake->helpCalls[0].command, 0);
+        QCOMPARE(fake->helpCalls[0].data, 0);
+    }
+
+    void aboutBoxClosesWithEscAndButton_data()
+    {
+        QTest::addColumn<bool>("byEscape");
+        QTest::newRow("esc") << true;
+        QTest::newRow("button") << false;
+    }
+
+    void aboutBoxClosesWithEscAndButton()
+    {
+        QFETCH(bool, byEscape);
+        startMainWindow();
+        bool sawModalBox = false;
+        QTimer::singleShot(100, this, [&] {
+            auto* about = qobject_cast<frmAbout*>(QApplication::activeModalWidget());
+            QVERIFY(about);
+            sawModalBox = true;
+            QCOMPARE(about->windowTitle(), QStringLiteral("バージョンについて"));
+            QVERIFY(about->cmdOK->hasFocus() || QApplication::focusWidget() == nullptr);
+            QCOMPARE(about->cmdOK->text(), QStringLiteral("もどる(&Q)"));
+            if (byEscape)
+                QTest::keyClick(about, Qt::Key_Escape);
+            else
+                about->cmdOK->click();
+        });
+        QTimer failsafe;
+        failsafe.setSingleShot(true);
+        connect(&failsafe, &QTimer::timeout, this, [] {
+            if (QWidget* w = QApplication::activeModalWidget())
+                w->close();
+        });
+        failsafe.start(5000);
+        main->ClickToolbarButton(14);  // returns only when the box has closed
+        QVERIFY(failsafe.isActive());
+        QVERIFY(sawModalBox);
+        QVERIFY(QApplication::activeModalWidget() == nullptr);
+    }
+
+    void statusPanelsShowDateAndTime()
+    {
+        startMainWindow();
+        const QDateTime now = QDateTime::currentDateTime();
+        QCOMPARE(StatusClock::TimeText(QDateTime(now.date(), QTime(9, 5, 59))), QStringLiteral("9:05"));
+        QVERIFY(!main->PanelText(2).isEmpty());
+        QVERIFY(main->PanelText(3).contains(QLatin1Char(':')));
+        QVERIFY(main->PanelText(4).startsWith(QStringLiteral("ﾌｧｲﾙ名 ： ")));
+        QCOMPARE(main->PanelText(4), QStringLiteral("ﾌｧｲﾙ名 ： なまえ　なし"));
+    }
+};
+
+FUDEMOKO_TEST_MAIN(TestFrmMDI)
+#include "tst_frmMDI.moc"
