@@ -1,0 +1,66 @@
+#include "app/platform/HelpBrowser.h"
+
+#include "app/platform/ChmFile.h"
+
+namespace {
+const QString Scheme = QStringLiteral("chm");
+}
+
+HelpBrowser::HelpBrowser(QWidget* parent)
+    : QTextBrowser(parent)
+{
+    setOpenExternalLinks(false);
+    setOpenLinks(true);
+}
+
+HelpBrowser::~HelpBrowser() = default;
+
+void HelpBrowser::SetFile(std::unique_ptr<ChmFile> file)
+{
+    m_file = std::move(file);
+    m_current = QUrl();
+}
+
+const ChmFile* HelpBrowser::File() const { return m_file.get(); }
+
+QUrl HelpBrowser::UrlOf(const QString& pathInFile)
+{
+    QString path = pathInFile;
+    QString fragment;
+    const qsizetype hash = path.indexOf(QLatin1Char('#'));
+    if (hash >= 0) {
+        fragment = path.mid(hash + 1);
+        path.truncate(hash);
+    }
+    if (!path.startsWith(QLatin1Char('/')))
+        path.prepend(QLatin1Char('/'));
+    QUrl url;
+    url.setScheme(Scheme);
+    url.setPath(path);
+    if (!fragment.isEmpty())
+        url.setFragment(fragment);
+    return url;
+}
+
+void HelpBrowser::doSetSource(const QUrl& name, QTextDocument::ResourceType type)
+{
+    m_current = name.isRelative() && m_current.isValid() ? m_current.resolved(name) : name;
+    QTextBrowser::doSetSource(m_current, type);
+}
+
+QVariant HelpBrowser::loadResource(int type, const QUrl& name)
+{
+    QUrl url = name;
+    if (url.isRelative()) {
+        const QUrl base = m_current.isValid() ? m_current : source();
+        url = base.resolved(name);
+    }
+    if (url.scheme() != Scheme || !m_file)
+        return QVariant();
+    const std::optional<QByteArray> bytes = m_file->Read(url.path());
+    if (!bytes)
+        return QVariant();
+    if (type == QTextDocument::StyleSheetResource)
+        return QString::fromUtf8(*bytes);
+    return *bytes;
+}

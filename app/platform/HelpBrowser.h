@@ -1,0 +1,30 @@
+#pragma once
+// A text browser that reads its pages, pictures and style sheets from a help file, so that the
+// links between the pages of the file work as in a web browser.
+#include <QTextBrowser>
+
+#include <memory>
+
+class ChmFile;
+
+class HelpBrowser : public QTextBrowser {
+    Q_OBJECT
+public:
+    explicit HelpBrowser(QWidget* parent = nullptr);
+    ~HelpBrowser() override;
+
+    // Takes the help file; nullptr shows nothing from a file any more.
+    void SetFile(std::unique_ptr<ChmFile> file);
+    const ChmFile* File() const;
+    // The address of a page inside the file, as the browser uses it.
+    static QUrl UrlOf(const QString& pathInFile);
+
+    QVariant loadResource(int type, const QUrl& name) override;
+
+protected:
+    void doSetSource(const QUrl& name, QTextDocument::ResourceType type) override;
+
+private:
+    std::unique_ptr<ChmFile> m_file;
+    QUrl m_current;
+};
