@@ -26,6 +26,9 @@ public:
     // One search on the active document; does nothing while no document window is open.
     void cmdSearch_Click();
 
+    // Esc closes the dialog, as cmdCancel does.
+    void reject() override;
+
 protected:
     void closeEvent(QCloseEvent* event) override;
 

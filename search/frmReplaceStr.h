@@ -33,6 +33,9 @@ public:
     // Replaces every occurrence from the top of the text, as the step repeated would.
     void cmdReplaceAll_Click();
 
+    // Esc closes the dialog, as cmdCancel does.
+    void reject() override;
+
 protected:
     void closeEvent(QCloseEvent* event) override;
 

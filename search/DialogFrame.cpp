@@ -1,0 +1,70 @@
+#include "search/DialogFrame.h"
+
+#include "app/Twips.h"
+#include "app/frmMDI.h"
+#include "documents/TextBox.h"
+#include "documents/frmEdit.h"
+
+#include <QDialog>
+#include <QGuiApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QScreen>
+
+namespace DialogFrame {
+
+void SetUp(QDialog* dialog, const QString& title, const QColor& background, double widthTwips,
+           double heightTwips)
+{
+    dialog->setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                           | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    dialog->setWindowTitle(title);
+    dialog->setModal(false);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setFixedSize(TwipsToPixelsX(widthTwips), TwipsToPixelsY(heightTwips));
+    QPalette palette = dialog->palette();
+    palette.setColor(QPalette::Window, background);
+    dialog->setPalette(palette);
+    dialog->setAutoFillBackground(true);
+}
+
+void CentreOnScreen(QWidget* window)
+{
+    const QWidget* owner = window->parentWidget();
+    QScreen* screen = owner ? owner->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    QRect frame = window->frameGeometry();
+    if (!window->isVisible())
+        frame.setSize(window->size());  // the frame is not known before the window is shown
+    frame.moveCenter(screen->availableGeometry().center());
+    window->move(frame.topLeft());
+}
+
+void BringForward(QWidget* window)
+{
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
+frmEdit* ActiveDocumentWindow()
+{
+    frmMDI* main = frmMDI::instance();
+    return main ? main->ActiveDocument() : nullptr;
+}
+
+void FocusDocument(frmEdit* document)
+{
+    if (!document)
+        return;
+    if (frmMDI* main = frmMDI::instance()) {
+        main->activateWindow();
+        for (QMdiSubWindow* sub : main->mdiArea()->subWindowList())
+            if (sub->widget() == document && main->mdiArea()->activeSubWindow() != sub)
+                main->mdiArea()->setActiveSubWindow(sub);
+    }
+    document->txtEdit->setFocus(Qt::OtherFocusReason);
+}
+
+}  // namespace DialogFrame

@@ -1,0 +1,31 @@
+#pragma once
+// What the find and the replace dialog share: a small modeless tool window owned by the main
+// window, and the document window they work on.
+#include <QColor>
+#include <QString>
+
+class QDialog;
+class QWidget;
+class TextBox;
+class frmEdit;
+
+namespace DialogFrame {
+
+// Fixed client size in twips, background colour, title; stays above its owner, has a close box
+// but no minimise or maximise button and no place in the task bar; discarded when closed.
+void SetUp(QDialog* dialog, const QString& title, const QColor& background, double widthTwips,
+           double heightTwips);
+
+// Places the window in the centre of the screen it is shown on.
+void CentreOnScreen(QWidget* window);
+
+// Shows the window if needed, brings it to the front and activates it.
+void BringForward(QWidget* window);
+
+// The document window last active in the main window, or nullptr when none is open.
+frmEdit* ActiveDocumentWindow();
+
+// Gives the keyboard focus back to the document window, whose text box takes it.
+void FocusDocument(frmEdit* document);
+
+}  // namespace DialogFrame

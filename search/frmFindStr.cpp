@@ -1,0 +1,131 @@
+#include "search/frmFindStr.h"
+
+#include "app/Forms.h"
+#include "app/Twips.h"
+#include "app/frmMDI.h"
+#include "app/platform/Platform.h"
+#include "documents/TextBox.h"
+#include "documents/frmEdit.h"
+#include "search/DialogFrame.h"
+#include "search/FindText.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+
+namespace {
+QPointer<frmFindStr> g_open;
+}
+
+frmFindStr* frmFindStr::Show()
+{
+    if (g_open) {
+        DialogFrame::BringForward(g_open);
+        return g_open;
+    }
+    auto* dialog = new frmFindStr(frmMDI::instance());
+    g_open = dialog;
+    dialog->Load();
+    DialogFrame::CentreOnScreen(dialog);
+    DialogFrame::BringForward(dialog);
+    dialog->txtSearch->setFocus(Qt::OtherFocusReason);
+    return dialog;
+}
+
+frmFindStr* frmFindStr::instance() { return g_open; }
+
+void ShowFindDialog() { frmFindStr::Show(); }
+
+frmFindStr::frmFindStr(QWidget* owner)
+    : QDialog(owner)
+{
+    setObjectName(QStringLiteral("frmFindStr"));
+    DialogFrame::SetUp(this, QStringLiteral("もじをさがす"), QColor(192, 192, 255), 6075, 2880);
+
+    txtSearch = new QLineEdit(this);
+    txtSearch->setObjectName(QStringLiteral("txtSearch"));
+    txtSearch->setToolTip(QStringLiteral("さがす　もじを　ここに　入れます。"));
+    txtSearch->setGeometry(TwipsRect(600, 240, 4815, 300));
+
+    chkMoji = new QCheckBox(
+        QStringLiteral("大もじ / 小もじや、　カタカナ / ひらがなを　くべつして　さがす(&K)"), this);
+    chkMoji->setObjectName(QStringLiteral("chkMoji"));
+    chkMoji->setGeometry(TwipsRect(240, 1320, 5655, 255));
+
+    chkTop = new QCheckBox(QStringLiteral("文の　はじめから　さがす(&T)"), this);
+    chkTop->setObjectName(QStringLiteral("chkTop"));
+    chkTop->setToolTip(QStringLiteral("文の　はじめから　さがすときに、チェックをします。"));
+    chkTop->setGeometry(TwipsRect(240, 840, 3735, 255));
+
+    cmdSearch = new QPushButton(QStringLiteral("さがす(&F)"), this);
+    cmdSearch->setObjectName(QStringLiteral("cmdSearch"));
+    cmdSearch->setToolTip(QStringLiteral("もじを　さがしはじめます。"));
+    cmdSearch->setGeometry(TwipsRect(1440, 2160, 1215, 375));
+
+    cmdCancel = new QPushButton(QStringLiteral("やめる(&X)"), this);
+    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
+    cmdCancel->setToolTip(QStringLiteral("字を　うつ　がめんに　もどります。"));
+    cmdCancel->setGeometry(TwipsRect(3480, 2160, 1215, 375));
+
+    // No default button: Enter in the search box starts nothing.
+    cmdSearch->setAutoDefault(false);
+    cmdCancel->setAutoDefault(false);
+
+    // chkMoji comes before chkTop, although it stands below it.
+    setTabOrder(txtSearch, chkMoji);
+    setTabOrder(chkMoji, chkTop);
+    setTabOrder(chkTop, cmdSearch);
+    setTabOrder(cmdSearch, cmdCancel);
+
+    connect(cmdSearch, &QPushButton::clicked, this, &frmFindStr::cmdSearch_Click);
+    connect(cmdCancel, &QPushButton::clicked, this, &QWidget::close);
+}
+
+frmFindStr::~frmFindStr() { Forms::Unloaded(this); }
+
+void frmFindStr::Load()
+{
+    Forms::Loaded(this);
+    frmEdit* document = DialogFrame::ActiveDocumentWindow();
+    txtSearch->setText(document ? document->txtEdit->SelText() : QString());
+    txtSearch->selectAll();
+    chkTop->setChecked(true);
+    chkMoji->setChecked(false);
+}
+
+void frmFindStr::cmdSearch_Click()
+{
+    QPointer<frmEdit> document = DialogFrame::ActiveDocumentWindow();
+    if (!document)
+        return;  // the last document window has closed: nothing to search in
+    QPointer<frmFindStr> self = this;
+    TextBox* box = document->txtEdit;
+    const QString search = txtSearch->text();
+    const int start = chkTop->isChecked() ? 1 : box->SelStart() + box->SelLength() + 1;
+    const FindComparison comparison = chkMoji->isChecked() ? Exact : Loose;
+    const int found = FindText(box->Text(), search, start, comparison);
+    if (found == 0) {
+        Platform().messageBoxes().MsgBox(this, QStringLiteral("ことばを　さがすことが　おわりました。"),
+                                         64, QString());
+        if (!self)
+            return;
+    } else {
+        box->SetSelStart(found - 1);
+        box->SetSelLength(int(search.size()));
+    }
+    chkTop->setChecked(false);
+    DialogFrame::FocusDocument(document);
+}
+
+void frmFindStr::reject() { close(); }
+
+void frmFindStr::closeEvent(QCloseEvent* event)
+{
+    // Closed is gone: a new request opens a fresh dialog even before this one is deleted.
+    if (g_open == this)
+        g_open = nullptr;
+    Forms::Unloaded(this);
+    event->accept();
+}
