@@ -2,7 +2,11 @@
 // frmPreview: the print preview window. Its load lays the active document out on one recorded
 // picture per page; the child pages through them, scrolls, prints or closes the window. The
 // main window is disabled while it is open.
+#include "printing/ScrollBarLayout.h"
+
 #include <QList>
+#include <QPointer>
+#include <QSizeF>
 #include <QString>
 #include <QWidget>
 
@@ -10,13 +14,15 @@ class QAction;
 class QMenuBar;
 class QScrollBar;
 class PicturePage;
-class PreviewViewport;
 
 class frmPreview : public QWidget {
     Q_OBJECT
 public:
     explicit frmPreview(QWidget* parent = nullptr);
     ~frmPreview() override;
+
+    // The preview window that is open, or nullptr.
+    static frmPreview* instance();
 
     QMenuBar* menuBar = nullptr;
     QAction* mnuBack = nullptr;
@@ -32,7 +38,12 @@ public:
 
     // Page `index` (1-based), or nullptr.
     PicturePage* picPreview(int index) const;
-    int PageCount() const;
+    int PageCount() const { return int(m_pages.size()); }
+    // The area below the menu bar that holds the viewport and the bars.
+    QWidget* ClientArea() const { return m_client; }
+
+    // Runs the load: lays out the active document and disables the main window.
+    void Load();
 
     // Puts the shown page back to its home position and both bars to 0.
     void ResetPageView();
@@ -41,19 +52,28 @@ public:
     // Closes the preview, then prints.
     void PrintFromPreview();
 
-    // Runs the load (called by ShowPreview before the window is shown).
-    void Load();
-
 protected:
-    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    class Pages;
     void buildWindow();
     void applyResize();
+    void applyBar(QScrollBar* bar, const ScrollBarSettings& settings, bool vertical);
+    void movePage(double leftTwips, double topTwips);
     void showCaption();
-    friend class PreviewPages;
+    void unload();
+    PicturePage* addPage();
+
+    QWidget* m_client = nullptr;
     QList<PicturePage*> m_pages;
+    QSizeF m_pageSize;  // every page's outer size in twips
+    PreviewGeometry m_geometry;
+    double m_pageLeft = 100;  // the shown page's place in picBase, twips
+    double m_pageTop = 100;
+    QPointer<QWidget> m_disabledMain;
+    bool m_unloaded = false;
 };
 
 // Opens the preview of the active document window (the menu item and toolbar button call it).

@@ -1,0 +1,108 @@
+#include "printing/PrintDocument.h"
+
+#include "app/frmMDI.h"
+#include "app/platform/Platform.h"
+#include "documents/Module1.h"
+#include "documents/frmEdit.h"
+#include "printing/PageLayout.h"
+#include "printing/RunDocument.h"
+
+#include <QPointer>
+
+namespace {
+
+bool g_printing = false;
+
+// Marks a printout as running for as long as it lives.
+class PrintingScope {
+public:
+    PrintingScope() { g_printing = true; }
+    ~PrintingScope() { g_printing = false; }
+    PrintingScope(const PrintingScope&) = delete;
+    PrintingScope& operator=(const PrintingScope&) = delete;
+};
+
+// The print run's side of the layout: the printer's pages, window events before every line.
+class PrinterRun : public PageLayoutHost {
+public:
+    PrinterRun(Printer& printer, RunDocument& document)
+        : m_printer(printer)
+        , m_document(document)
+    {
+    }
+    PageSurface& Surface() override { return m_printer; }
+    void StartNewPage() override { m_printer.StartNewPage(); }
+    void BeforeLine() override { Platform().eventLoop().DoEvents(); }
+    bool HeaderOption() override { return ReadHeaderOption(); }
+    QString Caption() override { return m_document.Caption(); }
+
+private:
+    Printer& m_printer;
+    RunDocument& m_document;
+};
+
+}  // namespace
+
+namespace Module1 {
+
+bool PrintRunning()
+{
+    return g_printing;
+}
+
+void PrintDocument()
+{
+    // One printout at a time: the run lets window events run, so a second request can come in.
+    if (g_printing)
+        return;
+    frmMDI* main = frmMDI::instance();
+    if (!main)
+        return;
+    PrintingScope scope;
+    // The document is the window active now, whatever becomes active later.
+    const QPointer<frmEdit> window = main->ActiveDocument();
+
+    CommonDialog& dialog = main->CommonDialog1;
+    dialog.CancelError = true;
+    dialog.Flags = DialogFlags::PD_NOSELECTION | DialogFlags::PD_USEDEVMODECOPIESANDCOLLATE
+                   | DialogFlags::PD_HIDEPRINTTOFILE;
+    if (!dialog.ShowPrinter(main))
+        return;
+
+    Printer& printer = Platform().printer();
+    printer.SetCopies(dialog.Copies);
+    printer.SetOrientation(dialog.Orientation);
+    if (!window)
+        return;  // no document to print: the command ends without a word
+    RunDocument document(window);
+    printer.SetFontName(document.FontName());
+    printer.SetFontSize(document.FontSize());
+    printer.SetScaleMode(ScaleMode::Millimeters);
+    if (!MeasurePage(printer, printer))
+        return;
+
+    PrinterRun host(printer, document);
+    PageLayout run(host);
+    run.Begin();
+    run.TakeText(document.TakeText());
+    run.Run();
+    // A printer that failed meanwhile has drawn nothing more; the job ends either way and the
+    // program goes on.
+    printer.EndPrintJob();
+}
+
+void PrinterSetup()
+{
+    // The printer must not change under a running printout.
+    if (g_printing)
+        return;
+    frmMDI* main = frmMDI::instance();
+    if (!main)
+        return;
+    CommonDialog& dialog = main->CommonDialog1;
+    dialog.CancelError = false;
+    dialog.Flags = DialogFlags::PD_PRINTSETUP;
+    dialog.ShowPrinterSetup(main);
+}
+
+}  // namespace Module1

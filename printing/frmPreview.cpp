@@ -1,0 +1,327 @@
+#include "printing/frmPreview.h"
+
+#include "app/Forms.h"
+#include "app/Pictures.h"
+#include "app/Twips.h"
+#include "app/frmMDI.h"
+#include "app/platform/Platform.h"
+#include "documents/Module1.h"
+#include "documents/frmEdit.h"
+#include "printing/BuildPreviewPages.h"
+#include "printing/PicturePage.h"
+#include "printing/PrintDocument.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QMenuBar>
+#include <QScrollBar>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+frmPreview* g_open = nullptr;
+
+constexpr double HomeOffset = 100;  // twips from picBase's top-left to a page at home
+
+void SetBackground(QWidget* widget, uint32_t bgr)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Window, BgrColor(bgr));
+    widget->setPalette(palette);
+    widget->setAutoFillBackground(true);
+}
+}  // namespace
+
+// The window's pages as the layout sees them.
+class frmPreview::Pages : public PreviewPageSet {
+public:
+    explicit Pages(frmPreview& form)
+        : m_form(form)
+    {
+    }
+    PageSurface& FirstPage() override;
+    PageSurface& AddPage() override;
+
+private:
+    frmPreview& m_form;
+};
+
+PageSurface& frmPreview::Pages::FirstPage()
+{
+    return m_form.m_pages.first()->Surface();
+}
+
+PageSurface& frmPreview::Pages::AddPage()
+{
+    return m_form.addPage()->Surface();
+}
+
+frmPreview::frmPreview(QWidget* parent)
+    : QWidget(parent, Qt::Window)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowIcon(ProgramIcon());
+    buildWindow();
+    g_open = this;
+}
+
+frmPreview::~frmPreview()
+{
+    unload();
+    if (g_open == this)
+        g_open = nullptr;
+}
+
+frmPreview* frmPreview::instance()
+{
+    return g_open;
+}
+
+void frmPreview::buildWindow()
+{
+    // The design; the load and the resize rules replace the places and sizes.
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    menuBar = new QMenuBar(this);
+    layout->setMenuBar(menuBar);
+    mnuBack = menuBar->addAction(QStringLiteral("まえのページ(&M)"));
+    mnuForward = menuBar->addAction(QStringLiteral("つぎのページ(&T)"));
+    mnuPrint = menuBar->addAction(QStringLiteral("いんさつ(&P)"));
+    mnuClose = menuBar->addAction(QStringLiteral("もどる(&X)"));
+    connect(mnuBack, &QAction::triggered, this, &frmPreview::PreviousPage);
+    connect(mnuForward, &QAction::triggered, this, &frmPreview::NextPage);
+    connect(mnuPrint, &QAction::triggered, this, &frmPreview::PrintFromPreview);
+    connect(mnuClose, &QAction::triggered, this, &QWidget::close);
+
+    m_client = new QWidget(this);
+    SetBackground(m_client, 0xC0FFC0);
+    layout->addWidget(m_client, 1);
+    m_client->installEventFilter(this);
+    resize(TwipsToPixelsX(6840), TwipsToPixelsY(4155) + menuBar->sizeHint().height());
+
+    HScroll1 = new QScrollBar(Qt::Horizontal, m_client);
+    VScroll1 = new QScrollBar(Qt::Vertical, m_client);
+    picBase = new QWidget(m_client);
+    for (QScrollBar* bar : {HScroll1, VScroll1}) {
+        bar->setRange(0, 32767);
+        bar->setSingleStep(100);
+        bar->setPageStep(500);
+        // Only a finished change of position moves the page, not the dragging of the thumb.
+        bar->setTracking(false);
+    }
+    HScroll1->setGeometry(TwipsRect(0, 3720, 5055, ScrollBarLayout::BarThickness));
+    VScroll1->setGeometry(TwipsRect(5040, 0, ScrollBarLayout::BarThickness, 3735));
+    picBase->setGeometry(TwipsRect(0, 0, 3375, 2775));
+    SetBackground(picBase, 0xFFC0C0);
+    VScroll1->raise();
+    HScroll1->raise();
+    connect(VScroll1, &QScrollBar::valueChanged, this, [this](int y) {
+        m_geometry.vertical.value = int16_t(y);
+        movePage(m_pageLeft, HomeOffset - y);
+    });
+    connect(HScroll1, &QScrollBar::valueChanged, this, [this](int x) {
+        m_geometry.horizontal.value = int16_t(x);
+        movePage(HomeOffset - x, m_pageTop);
+    });
+
+    m_pageSize = QSizeF(1695, 1935);
+    auto* first = new PicturePage(picBase, m_pageSize);
+    first->move(TwipsToPixelsX(720), TwipsToPixelsY(480));
+    m_pages.append(first);
+}
+
+PicturePage* frmPreview::picPreview(int index) const
+{
+    return index >= 1 && index <= m_pages.size() ? m_pages[index - 1] : nullptr;
+}
+
+PicturePage* frmPreview::addPage()
+{
+    // A copy of page 1 as it is now: same place, size, font and unit, hidden.
+    PicturePage* first = m_pages.first();
+    auto* page = new PicturePage(picBase, m_pageSize);
+    page->setGeometry(first->geometry());
+    page->Surface().SetFontName(first->Surface().FontName());
+    page->Surface().SetFontSize(first->Surface().FontSize());
+    page->Surface().SetScaleMode(first->Surface().Scale());
+    page->hide();
+    m_pages.append(page);
+    return page;
+}
+
+void frmPreview::Load()
+{
+    Forms::Loaded(this);
+    frmMDI* main = frmMDI::instance();
+    frmEdit* document = main ? main->ActiveDocument() : nullptr;
+    Printer& printer = Platform().printer();
+    PicturePage* first = m_pages.first();
+
+    first->Surface().SetScaleMode(ScaleMode::Twips);
+    printer.SetScaleMode(ScaleMode::Twips);
+    picBase->move(0, 0);
+    m_pageTop = HomeOffset;
+    m_pageLeft = HomeOffset;
+    // The page is as large as the printer's drawable area.
+    m_pageSize = QSizeF(printer.InnerWidth(), printer.InnerHeight());
+    delete first;
+    first = new PicturePage(picBase, m_pageSize);
+    m_pages[0] = first;
+    first->move(TwipsToPixelsX(HomeOffset), TwipsToPixelsY(HomeOffset));
+    VScroll1->move(VScroll1->x(), 0);
+    HScroll1->move(0, HScroll1->y());
+
+    PreviewTitle = QStringLiteral("<プレビュー> ") + (document ? document->Caption() : QString());
+    setWindowTitle(PreviewTitle);
+    mnuBack->setEnabled(false);
+    mnuForward->setEnabled(false);
+    Module1::PreviewPage = 1;
+    Module1::PreviewPageCount = 1;
+    first->Surface().SetScaleMode(ScaleMode::Millimeters);
+    Pages pages(*this);
+    Module1::BuildPreviewPages(pages, document);
+    for (PicturePage* page : std::as_const(m_pages))
+        page->Surface().SetScaleMode(ScaleMode::Twips);
+    if (Module1::PreviewPageCount > 1)
+        mnuForward->setEnabled(true);
+    showCaption();
+
+    if (main)
+        setGeometry(main->geometry());
+    if (main) {
+        main->setEnabled(false);
+        m_disabledMain = main;
+    }
+}
+
+void frmPreview::showCaption()
+{
+    setWindowTitle(PreviewTitle + QStringLiteral(" [") + QString::number(Module1::PreviewPage)
+                   + QStringLiteral("/") + QString::number(Module1::PreviewPageCount) + QStringLiteral("]"));
+}
+
+bool frmPreview::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_client && event->type() == QEvent::Resize)
+        applyResize();
+    return QWidget::eventFilter(watched, event);
+}
+
+void frmPreview::applyResize()
+{
+    ScrollBarLayout rules;
+    rules.pageInnerWidth = m_pageSize.width();
+    rules.pageInnerHeight = m_pageSize.height();
+    rules.pageOuterWidth = m_pageSize.width();
+    const double width = PixelsToTwipsX(m_client->width());
+    const double height = PixelsToTwipsY(m_client->height());
+    rules.Resize(m_geometry, width, height);
+    picBase->resize(TwipsToPixelsX(m_geometry.baseWidth), TwipsToPixelsY(m_geometry.baseHeight));
+    if (height - ScrollBarLayout::BarThickness > 0)
+        applyBar(VScroll1, m_geometry.vertical, true);
+    if (width - ScrollBarLayout::BarThickness > 0)
+        applyBar(HScroll1, m_geometry.horizontal, false);
+}
+
+void frmPreview::applyBar(QScrollBar* bar, const ScrollBarSettings& settings, bool vertical)
+{
+    if (!settings.visible) {
+        bar->hide();
+        return;
+    }
+    const int thickness = vertical ? TwipsToPixelsX(ScrollBarLayout::BarThickness)
+                                   : TwipsToPixelsY(ScrollBarLayout::BarThickness);
+    if (vertical)
+        bar->setGeometry(TwipsToPixelsX(settings.left), bar->y(), thickness, TwipsToPixelsY(settings.length));
+    else
+        bar->setGeometry(bar->x(), TwipsToPixelsY(settings.top), TwipsToPixelsX(settings.length), thickness);
+    bar->setPageStep(settings.largeStep);
+    bar->setSingleStep(settings.smallStep);
+    // A smaller range cuts the position back, and the page follows through valueChanged.
+    bar->setRange(0, settings.maximum);
+    bar->setValue(settings.value);
+    bar->show();
+}
+
+void frmPreview::movePage(double leftTwips, double topTwips)
+{
+    m_pageLeft = leftTwips;
+    m_pageTop = topTwips;
+    if (PicturePage* page = picPreview(Module1::PreviewPage))
+        page->move(TwipsToPixelsX(leftTwips), TwipsToPixelsY(topTwips));
+}
+
+void frmPreview::ResetPageView()
+{
+    movePage(HomeOffset, HomeOffset);
+    VScroll1->setValue(0);
+    HScroll1->setValue(0);
+}
+
+void frmPreview::PreviousPage()
+{
+    if (Module1::PreviewPage <= 1)
+        return;
+    mnuForward->setEnabled(true);
+    ResetPageView();
+    picPreview(Module1::PreviewPage)->hide();
+    --Module1::PreviewPage;
+    picPreview(Module1::PreviewPage)->show();
+    movePage(m_pageLeft, m_pageTop);
+    if (Module1::PreviewPage == 1)
+        mnuBack->setEnabled(false);
+    showCaption();
+}
+
+void frmPreview::NextPage()
+{
+    if (Module1::PreviewPage >= Module1::PreviewPageCount)
+        return;
+    mnuBack->setEnabled(true);
+    ResetPageView();
+    picPreview(Module1::PreviewPage)->hide();
+    ++Module1::PreviewPage;
+    picPreview(Module1::PreviewPage)->show();
+    movePage(m_pageLeft, m_pageTop);
+    if (Module1::PreviewPage == Module1::PreviewPageCount)
+        mnuForward->setEnabled(false);
+    showCaption();
+}
+
+void frmPreview::PrintFromPreview()
+{
+    close();
+    // The print runs once this window's handler has returned: the print dialog and the print
+    // loop let events run, and the closed window must be able to go away meanwhile.
+    QTimer::singleShot(0, qApp, [] { Module1::PrintDocument(); });
+}
+
+void frmPreview::closeEvent(QCloseEvent* event)
+{
+    unload();
+    event->accept();
+}
+
+void frmPreview::unload()
+{
+    if (m_unloaded)
+        return;
+    m_unloaded = true;
+    if (m_disabledMain)
+        m_disabledMain->setEnabled(true);
+    Forms::Unloaded(this);
+}
+
+void ShowPreview()
+{
+    if (Module1::PrintRunning() || frmPreview::instance())
+        return;
+    frmMDI* main = frmMDI::instance();
+    if (!main || !main->ActiveDocument())
+        return;
+    auto* preview = new frmPreview;
+    preview->Load();
+    preview->showMaximized();
+}
