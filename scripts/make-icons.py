@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Draws the program's pictures and writes them as XPM files into resources/icons/.
+"""Draws the program's pictures and writes them as XPM files into resources/icons/, with PNG
+copies of them into resources/help/ for the help pages (a help viewer shows PNG, not XPM).
 
 Every picture is 32x32 pixels in the classic 16-colour VGA palette plus transparency, drawn
 from simple shapes with a bold black outline so that a young child can tell them apart.
@@ -8,7 +9,9 @@ Run it again after changing a drawing; it needs nothing beyond the Python standa
 
 import math
 import os
+import struct
 import sys
+import zlib
 
 SIZE = 32
 
@@ -148,6 +151,25 @@ class Canvas:
             lines.append('"' + "".join(row) + '"' + ("," if i < SIZE - 1 else ""))
         lines.append("};")
         return "\n".join(lines) + "\n"
+
+    def png(self):
+        """The same picture as an indexed-colour PNG; index 0 is the transparent colour."""
+        used = sorted({c for row in self.px for c in row} - {TRANSPARENT})
+        keys = [TRANSPARENT] + used
+        index = {k: i for i, k in enumerate(keys)}
+        palette = b"".join(bytes.fromhex("000000" if k == TRANSPARENT else PALETTE[k][1:]) for k in keys)
+        raw = b"".join(b"\x00" + bytes(index[c] for c in row) for row in self.px)
+
+        def chunk(kind, data):
+            return (struct.pack(">I", len(data)) + kind + data
+                    + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF))
+
+        return (b"\x89PNG\r\n\x1a\n"
+                + chunk(b"IHDR", struct.pack(">IIBBBBB", SIZE, SIZE, 8, 3, 0, 0, 0))
+                + chunk(b"PLTE", palette)
+                + chunk(b"tRNS", b"\x00")
+                + chunk(b"IDAT", zlib.compress(raw, 9))
+                + chunk(b"IEND", b""))
 
 
 # ---- small helpers shared by several pictures ----
@@ -407,11 +429,16 @@ PICTURES = [
 
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
-    out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, "..", "resources", "icons")
-    os.makedirs(out, exist_ok=True)
+    resources = sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, "..", "resources")
+    icons, help_pages = os.path.join(resources, "icons"), os.path.join(resources, "help")
+    os.makedirs(icons, exist_ok=True)
+    os.makedirs(help_pages, exist_ok=True)
     for name, draw in PICTURES:
-        with open(os.path.join(out, name + ".xpm"), "w", encoding="ascii", newline="\n") as f:
-            f.write(draw().xpm(name))
+        picture = draw()
+        with open(os.path.join(icons, name + ".xpm"), "w", encoding="ascii", newline="\n") as f:
+            f.write(picture.xpm(name))
+        with open(os.path.join(help_pages, name + ".png"), "wb") as f:
+            f.write(picture.png())
 
 
 if __name__ == "__main__":
