@@ -2,15 +2,14 @@
 
 #include "app/platform/Platform.h"
 #include "documents/Module1.h"
-#include "documents/frmEdit.h"
+#include "printing/DocumentSource.h"
 #include "printing/PageLayout.h"
-#include "printing/RunDocument.h"
 
 namespace {
 
 class PreviewRun : public PageLayoutHost {
 public:
-    PreviewRun(PreviewPageSet& pages, RunDocument& document)
+    PreviewRun(PreviewPageSet& pages, DocumentSource& document)
         : m_pages(pages)
         , m_document(document)
         , m_current(&pages.FirstPage())
@@ -18,12 +17,12 @@ public:
     }
     PageSurface& Surface() override { return *m_current; }
     void StartNewPage() override { m_current = &m_pages.AddPage(); }
-    bool HeaderOption() override { return ReadHeaderOption(); }
+    bool HeaderOption() override { return m_document.HeaderOption(); }
     QString Caption() override { return m_document.Caption(); }
 
 private:
     PreviewPageSet& m_pages;
-    RunDocument& m_document;
+    DocumentSource& m_document;
     PageSurface* m_current;
 };
 
@@ -40,11 +39,10 @@ public:
 
 namespace Module1 {
 
-void BuildPreviewPages(PreviewPageSet& pages, frmEdit* window)
+void BuildPreviewPages(PreviewPageSet& pages, DocumentSource& document)
 {
     WaitCursor wait;
     PreviewPageCount = 1;
-    RunDocument document(window);
     Printer& printer = Platform().printer();
     PageSurface& first = pages.FirstPage();
     printer.SetFontName(document.FontName());

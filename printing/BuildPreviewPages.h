@@ -3,7 +3,7 @@
 // under the hourglass pointer.
 #include "app/platform/PageSurface.h"
 
-class frmEdit;
+class DocumentSource;
 
 // The pages of a preview.
 class PreviewPageSet {
@@ -19,6 +19,6 @@ namespace Module1 {
 // Lays `document` out on `pages` (page 1 sized and in millimetres already) and leaves the
 // number of pages in PreviewPageCount. The printer gives the page size and takes the
 // document's font; page 1 measures the lines.
-void BuildPreviewPages(PreviewPageSet& pages, frmEdit* document);
+void BuildPreviewPages(PreviewPageSet& pages, DocumentSource& document);
 
 }  // namespace Module1

@@ -16,16 +16,23 @@ bool g_printing = false;
 // Marks a printout as running for as long as it lives.
 class PrintingScope {
 public:
-    PrintingScope() { g_printing = true; }
-    ~PrintingScope() { g_printing = false; }
+    PrintingScope()
+        : m_was(g_printing)
+    {
+        g_printing = true;
+    }
+    ~PrintingScope() { g_printing = m_was; }
     PrintingScope(const PrintingScope&) = delete;
     PrintingScope& operator=(const PrintingScope&) = delete;
+
+private:
+    bool m_was;
 };
 
 // The print run's side of the layout: the printer's pages, window events before every line.
 class PrinterRun : public PageLayoutHost {
 public:
-    PrinterRun(Printer& printer, RunDocument& document)
+    PrinterRun(Printer& printer, DocumentSource& document)
         : m_printer(printer)
         , m_document(document)
     {
@@ -33,12 +40,12 @@ public:
     PageSurface& Surface() override { return m_printer; }
     void StartNewPage() override { m_printer.StartNewPage(); }
     void BeforeLine() override { Platform().eventLoop().DoEvents(); }
-    bool HeaderOption() override { return ReadHeaderOption(); }
+    bool HeaderOption() override { return m_document.HeaderOption(); }
     QString Caption() override { return m_document.Caption(); }
 
 private:
     Printer& m_printer;
-    RunDocument& m_document;
+    DocumentSource& m_document;
 };
 
 }  // namespace
@@ -75,11 +82,17 @@ void PrintDocument()
     if (!window)
         return;  // no document to print: the command ends without a word
     RunDocument document(window);
+    PrintRun(printer, document);
+}
+
+bool PrintRun(Printer& printer, DocumentSource& document)
+{
+    PrintingScope scope;
     printer.SetFontName(document.FontName());
     printer.SetFontSize(document.FontSize());
     printer.SetScaleMode(ScaleMode::Millimeters);
     if (!MeasurePage(printer, printer))
-        return;
+        return false;
 
     PrinterRun host(printer, document);
     PageLayout run(host);
@@ -89,6 +102,7 @@ void PrintDocument()
     // A printer that failed meanwhile has drawn nothing more; the job ends either way and the
     // program goes on.
     printer.EndPrintJob();
+    return true;
 }
 
 void PrinterSetup()

@@ -2,6 +2,9 @@
 // The print commands: printing the active document through the print dialog, and the
 // print-setup dialog whose choices later printouts and previews start from.
 
+class DocumentSource;
+class Printer;
+
 namespace Module1 {
 
 // Shows the print dialog and prints the active document window. Ends silently when the dialog
@@ -11,6 +14,11 @@ void PrintDocument();
 // Shows the print-setup dialog (printer, paper, orientation); what is confirmed stays the
 // printer's set-up for later printouts and previews.
 void PrinterSetup();
+
+// The printout itself, after the print dialog: the document's font and millimetres on the
+// printer, the page metrics, then every page, letting window events run before every line, and
+// the end of the job. Returns false when the page could not be measured (nothing was drawn).
+bool PrintRun(Printer& printer, DocumentSource& document);
 
 // True while a printout is being drawn (other window events may run meanwhile).
 bool PrintRunning();

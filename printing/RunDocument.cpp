@@ -25,3 +25,8 @@ QString RunDocument::TakeText()
 {
     return m_window ? m_window->txtEdit->Text() : QString();
 }
+
+bool RunDocument::HeaderOption()
+{
+    return ReadHeaderOption();
+}

@@ -10,6 +10,7 @@
 #include "printing/BuildPreviewPages.h"
 #include "printing/PicturePage.h"
 #include "printing/PrintDocument.h"
+#include "printing/RunDocument.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -181,7 +182,8 @@ void frmPreview::Load()
     Module1::PreviewPageCount = 1;
     first->Surface().SetScaleMode(ScaleMode::Millimeters);
     Pages pages(*this);
-    Module1::BuildPreviewPages(pages, document);
+    RunDocument source(document);
+    Module1::BuildPreviewPages(pages, source);
     for (PicturePage* page : std::as_const(m_pages))
         page->Surface().SetScaleMode(ScaleMode::Twips);
     if (Module1::PreviewPageCount > 1)
