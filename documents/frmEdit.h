@@ -41,8 +41,41 @@ public:
     QAction* mnuPrint = nullptr;
     QAction* mnuPrintSetting = nullptr;
 
+    // The remaining menus and items, in menu-bar order.
+    QMenu* mnuFile = nullptr;
+    QAction* mnuNew = nullptr;
+    QAction* mnuOpen = nullptr;
+    QAction* mnuUpdate = nullptr;
+    QAction* mnuSave = nullptr;
+    QAction* mnuExit = nullptr;
+    QMenu* mnuView = nullptr;
+    QMenu* mnuWindow = nullptr;
+    QAction* mnuCascade = nullptr;
+    QAction* mnuTile = nullptr;
+    QMenu* helptitle = nullptr;
+    QAction* helpme = nullptr;
+    QAction* verme = nullptr;
+
+    // Sends this window the close request (through its frame in the main window); true when
+    // the window closed, false when it refused.
+    bool RequestClose();
+
 Q_SIGNALS:
     void CaptionChanged(const QString& caption);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void buildMenus();
+    void Load();
+    void TextChange();
+    void fillWindowList();
+
+    bool m_loadSucceeded = true;
+    QList<QAction*> m_windowListItems;
 };
 
 // The page-header option: the check mark of the first document window's headme item. While

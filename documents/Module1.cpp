@@ -1,0 +1,130 @@
+// The file commands and the clipboard commands of Module1. (The page metrics and preview
+// counters of Module1 live with the page layout that sets them.)
+#include "documents/Module1.h"
+
+#include "app/frmMDI.h"
+#include "app/platform/Platform.h"
+#include "documents/TextBox.h"
+#include "documents/TextFile.h"
+#include "documents/frmEdit.h"
+
+#include <QPointer>
+
+namespace {
+
+const QString NoName = QStringLiteral("なまえ　なし");
+
+TextBox* activeTextBox()
+{
+    frmMDI* main = frmMDI::instance();
+    frmEdit* active = main ? main->ActiveDocument() : nullptr;
+    return active ? active->txtEdit : nullptr;
+}
+
+}  // namespace
+
+namespace Module1 {
+
+QString OpenFileName;
+
+void NewDocument()
+{
+    auto* document = new frmEdit;
+    // A file that could not be read leaves no window behind.
+    if (!document->LoadSucceeded()) {
+        delete document;
+        return;
+    }
+    if (frmMDI* main = frmMDI::instance())
+        main->AddDocumentWindow(document);
+    else
+        document->show();
+}
+
+void OpenDocument()
+{
+    frmMDI* main = frmMDI::instance();
+    if (!main)
+        return;
+    CommonDialog& dialog = main->CommonDialog1;
+    dialog.CancelError = true;
+    dialog.Flags = DialogFlags::OFN_PATHMUSTEXIST | DialogFlags::OFN_FILEMUSTEXIST;
+    dialog.Filter = TextFileFilter;
+    if (!dialog.ShowOpen(main))
+        return;
+    OpenFileName = dialog.FileName;
+    NewDocument();
+}
+
+void SaveDocument(frmEdit* target)
+{
+    if (!target)
+        return;
+    if (target->Caption() == NoName) {
+        SaveDocumentAs(target);
+        return;
+    }
+    QPointer<frmEdit> guard(target);
+    const int answer = Platform().messageBoxes().MsgBox(
+        target, QStringLiteral("おなじ　なまえの　ファイルが　あります。うわがきしますか？") + QChar(u'\r'),
+        MsgStyle::YesNoQuestion, QStringLiteral("うわがきしますか？"));
+    if (answer == MsgAnswer::Yes && guard)
+        WriteDocument(guard, guard->Caption());
+}
+
+void SaveDocumentAs(frmEdit* target)
+{
+    frmMDI* main = frmMDI::instance();
+    if (!target || !main)
+        return;
+    QPointer<frmEdit> guard(target);
+    CommonDialog& dialog = main->CommonDialog1;
+    dialog.CancelError = true;
+    dialog.Flags = DialogFlags::OFN_PATHMUSTEXIST | DialogFlags::OFN_OVERWRITEPROMPT
+        | DialogFlags::OFN_HIDEREADONLY;
+    dialog.Filter = TextFileFilter;
+    if (!dialog.ShowSave(main) || !guard)
+        return;
+    OpenFileName = dialog.FileName;
+    guard->SetCaption(OpenFileName);
+    WriteDocument(guard, OpenFileName);
+    // Emptied whether or not the write worked: the next window to load must not pick it up.
+    OpenFileName.clear();
+}
+
+bool WriteDocument(frmEdit* target, const QString& path)
+{
+    if (!target || !TextFile::Write(path, target->txtEdit->Text()))
+        return false;
+    target->txtEdit->Tag.clear();
+    return true;
+}
+
+void CutSelection()
+{
+    TextBox* box = activeTextBox();
+    if (!box || box->SelLength() <= 0)
+        return;
+    Platform().clipboard().SetText(box->SelText());
+    box->SetSelText(QString());
+}
+
+void CopySelection()
+{
+    TextBox* box = activeTextBox();
+    if (!box || box->SelLength() <= 0)
+        return;
+    Platform().clipboard().SetText(box->SelText());
+}
+
+void PasteClipboard()
+{
+    TextBox* box = activeTextBox();
+    if (!box)
+        return;
+    const QString text = Platform().clipboard().GetText();
+    if (!text.isEmpty())
+        box->SetSelText(text);
+}
+
+}  // namespace Module1

@@ -1,0 +1,267 @@
+#include "documents/TextBox.h"
+
+#include <QAction>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+
+namespace {
+
+constexpr char16_t Cr = u'\r';
+constexpr char16_t Lf = u'\n';
+constexpr char16_t BlockSeparator = 0x2029;
+// The exact text of a selection, for drags and pastes inside the program.
+const QString ExactTextFormat = QStringLiteral("application/x-fudemoko-text");
+
+}  // namespace
+
+TextBox::TextBox(QWidget* parent)
+    : QPlainTextEdit(parent)
+{
+    connect(this, &QPlainTextEdit::textChanged, this, &TextBox::Change);
+}
+
+QString TextBox::ToDocument(QStringView text)
+{
+    QString result(text.size(), Qt::Uninitialized);
+    char16_t* out = reinterpret_cast<char16_t*>(result.data());
+    const char16_t* in = text.utf16();
+    const qsizetype size = text.size();
+    qsizetype n = 0;
+    for (qsizetype i = 0; i < size; ++i) {
+        const char16_t c = in[i];
+        if (c == Cr) {
+            if (i + 1 < size && in[i + 1] == Lf) {
+                out[n++] = Lf;  // a line break of the document
+                ++i;
+            } else {
+                out[n++] = LoneCrStandIn;
+            }
+        } else if (c == Lf) {
+            out[n++] = LoneLfStandIn;
+        } else if (c == BlockSeparator) {
+            out[n++] = ParagraphSeparatorStandIn;
+        } else {
+            out[n++] = c;
+        }
+    }
+    result.truncate(n);
+    return result;
+}
+
+QString TextBox::FromDocument(QStringView documentText)
+{
+    const qsizetype size = documentText.size();
+    const char16_t* in = documentText.utf16();
+    qsizetype breaks = 0;
+    for (qsizetype i = 0; i < size; ++i)
+        if (in[i] == BlockSeparator)
+            ++breaks;
+    QString result(size + breaks, Qt::Uninitialized);
+    char16_t* out = reinterpret_cast<char16_t*>(result.data());
+    for (qsizetype i = 0; i < size; ++i) {
+        const char16_t c = in[i];
+        switch (c) {
+        case BlockSeparator:
+            *out++ = Cr;
+            *out++ = Lf;
+            break;
+        case LoneLfStandIn:
+            *out++ = Lf;
+            break;
+        case LoneCrStandIn:
+            *out++ = Cr;
+            break;
+        case ParagraphSeparatorStandIn:
+            *out++ = BlockSeparator;
+            break;
+        default:
+            *out++ = c;
+        }
+    }
+    return result;
+}
+
+QString TextBox::Text() const
+{
+    return FromDocument(document()->toRawText());
+}
+
+void TextBox::SetText(const QString& text)
+{
+    // One assignment: the document is replaced at once and the change handling runs once.
+    setPlainText(ToDocument(text));
+}
+
+bool TextBox::IsEmpty() const
+{
+    return document()->isEmpty();
+}
+
+int TextBox::TextLength() const
+{
+    const QTextDocument* doc = document();
+    // characterCount holds one separator after the last block; every other one is a CR LF.
+    return doc->characterCount() - 1 + doc->blockCount() - 1;
+}
+
+int TextBox::ToProgramPosition(int documentPosition) const
+{
+    return documentPosition + document()->findBlock(documentPosition).blockNumber();
+}
+
+int TextBox::ToDocumentPosition(int programPosition) const
+{
+    const QTextDocument* doc = document();
+    if (programPosition <= 0)
+        return 0;
+    // The last block whose start, in program terms (document start + block number), is at or
+    // before the position; block starts grow with the number, so a binary search finds it.
+    int low = 0;
+    int high = doc->blockCount() - 1;
+    while (low < high) {
+        const int mid = low + (high - low + 1) / 2;
+        if (doc->findBlockByNumber(mid).position() + mid <= programPosition)
+            low = mid;
+        else
+            high = mid - 1;
+    }
+    const QTextBlock block = doc->findBlockByNumber(low);
+    const int inBlock = programPosition - (block.position() + low);
+    // A position inside a CR LF or past the end stands at the end of its line.
+    return block.position() + std::min(inBlock, block.length() - 1);
+}
+
+int TextBox::SelStart() const
+{
+    return ToProgramPosition(textCursor().selectionStart());
+}
+
+void TextBox::SetSelStart(int start)
+{
+    QTextCursor cursor = textCursor();
+    cursor.setPosition(ToDocumentPosition(std::clamp(start, 0, TextLength())));
+    setTextCursor(cursor);
+    ensureCursorVisible();
+}
+
+int TextBox::SelLength() const
+{
+    const QTextCursor cursor = textCursor();
+    if (!cursor.hasSelection())
+        return 0;
+    return ToProgramPosition(cursor.selectionEnd()) - ToProgramPosition(cursor.selectionStart());
+}
+
+void TextBox::SetSelLength(int length)
+{
+    const int start = SelStart();
+    const int end = std::clamp(start + std::max(length, 0), start, TextLength());
+    QTextCursor cursor = textCursor();
+    cursor.setPosition(ToDocumentPosition(start));
+    cursor.setPosition(ToDocumentPosition(end), QTextCursor::KeepAnchor);
+    setTextCursor(cursor);
+    ensureCursorVisible();
+}
+
+QString TextBox::SelText() const
+{
+    return FromDocument(textCursor().selectedText());
+}
+
+void TextBox::SetSelText(const QString& text)
+{
+    QTextCursor cursor = textCursor();
+    if (text.isEmpty()) {
+        if (!cursor.hasSelection())
+            return;
+        cursor.removeSelectedText();
+    } else {
+        cursor.insertText(ToDocument(text));
+    }
+    setTextCursor(cursor);
+    ensureCursorVisible();
+}
+
+void TextBox::ReplaceWholeText(const QString& text)
+{
+    QTextCursor cursor(document());
+    cursor.beginEditBlock();
+    cursor.select(QTextCursor::Document);
+    if (text.isEmpty())
+        cursor.removeSelectedText();
+    else
+        cursor.insertText(ToDocument(text));
+    cursor.endEditBlock();
+}
+
+void TextBox::SetMenuShortcuts(const QList<QAction*>& actions)
+{
+    m_menuShortcuts.clear();
+    for (QAction* action : actions)
+        m_menuShortcuts.append(action);
+}
+
+bool TextBox::event(QEvent* event)
+{
+    if (event->type() == QEvent::ShortcutOverride) {
+        // A menu shortcut goes to its menu item, not to the box (Ctrl+H replaces, it does not
+        // erase), as long as the item can be chosen.
+        auto* key = static_cast<QKeyEvent*>(event);
+        const QKeySequence pressed(key->keyCombination());
+        for (const QPointer<QAction>& action : std::as_const(m_menuShortcuts)) {
+            if (action && action->isEnabled() && action->shortcut() == pressed) {
+                event->ignore();
+                return true;
+            }
+        }
+    }
+    return QPlainTextEdit::event(event);
+}
+
+void TextBox::keyPressEvent(QKeyEvent* event)
+{
+    // Shift+Enter starts a new line like Enter; the document has no other kind of line break.
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+        && event->modifiers().testFlag(Qt::ShiftModifier)) {
+        QKeyEvent plain(event->type(), event->key(), event->modifiers() & ~Qt::ShiftModifier,
+                        event->text(), event->isAutoRepeat(), ushort(event->count()));
+        QPlainTextEdit::keyPressEvent(&plain);
+        event->setAccepted(plain.isAccepted());
+        return;
+    }
+    QPlainTextEdit::keyPressEvent(event);
+}
+
+bool TextBox::canInsertFromMimeData(const QMimeData* source) const
+{
+    return source->hasText() || source->hasFormat(ExactTextFormat);
+}
+
+void TextBox::insertFromMimeData(const QMimeData* source)
+{
+    if (source->hasFormat(ExactTextFormat)) {
+        const QByteArray exact = source->data(ExactTextFormat);
+        SetSelText(QString(reinterpret_cast<const QChar*>(exact.constData()), exact.size() / 2));
+        return;
+    }
+    if (!source->hasText())
+        return;
+    // Other programs here end lines with LF alone; a text without any CR is taken that way.
+    QString text = source->text();
+    if (!text.contains(QChar(Cr)))
+        text.replace(QChar(Lf), QStringLiteral("\r\n"));
+    SetSelText(text);
+}
+
+QMimeData* TextBox::createMimeDataFromSelection() const
+{
+    auto* data = new QMimeData;
+    QString text = SelText();
+    data->setData(ExactTextFormat, QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2));
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    data->setText(text);
+    return data;
+}

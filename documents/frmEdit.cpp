@@ -1,0 +1,375 @@
+#include "documents/frmEdit.h"
+
+#include "app/Forms.h"
+#include "app/Pictures.h"
+#include "app/Twips.h"
+#include "app/frmMDI.h"
+#include "app/platform/Platform.h"
+#include "documents/Module1.h"
+#include "documents/TextBox.h"
+#include "documents/TextFile.h"
+#include "printing/PrintDocument.h"
+#include "printing/frmPreview.h"
+#include "search/frmFindStr.h"
+#include "search/frmReplaceStr.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPointer>
+
+namespace {
+
+const QString NoName = QStringLiteral("なまえ　なし");
+const QString ChangeMark = QStringLiteral("CHANGE");
+
+// The first document window; its headme check mark is the page-header option.
+QPointer<frmEdit>& firstDocumentSlot()
+{
+    static QPointer<frmEdit> slot;
+    return slot;
+}
+
+// The document buttons of the toolbar that only make sense while a document is open.
+constexpr int DocumentButtons[] = {3, 5, 6, 8, 9, 10};
+
+}  // namespace
+
+frmEdit::frmEdit(QWidget* parent)
+    : QWidget(parent)
+{
+    setWindowIcon(ProgramIcon());
+    setAutoFillBackground(true);
+    QPalette background = palette();
+    background.setColor(QPalette::Window, BgrColor(0x00FFFFC0));
+    setPalette(background);
+
+    txtEdit = new TextBox(this);
+    txtEdit->setObjectName(QStringLiteral("txtEdit"));
+    QFont font(QStringLiteral("ＭＳ 明朝"));
+    font.setPointSizeF(14.25);
+    font.setWeight(QFont::Normal);
+    txtEdit->setFont(font);
+    txtEdit->setFrameShape(QFrame::NoFrame);
+    QPalette white = txtEdit->palette();
+    white.setColor(QPalette::Base, BgrColor(0x00FFFFFF));
+    txtEdit->setPalette(white);
+    txtEdit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    txtEdit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    txtEdit->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    setFocusProxy(txtEdit);
+
+    buildMenus();
+    connect(txtEdit, &TextBox::Change, this, &frmEdit::TextChange);
+    Load();
+}
+
+frmEdit::~frmEdit()
+{
+    Forms::Unloaded(this);
+}
+
+void frmEdit::buildMenus()
+{
+    auto item = [this](QMenu* menu, const char* caption, QKeySequence shortcut = {}, bool enabled = true) {
+        QAction* action = menu->addAction(QString::fromUtf8(caption));
+        action->setShortcut(shortcut);
+        action->setEnabled(enabled);
+        return action;
+    };
+    auto separator = [](QMenu* menu, const char* name) {
+        menu->addSeparator()->setObjectName(QString::fromUtf8(name));
+    };
+
+    mnuFile = new QMenu(QStringLiteral("ファイル(&F)"), this);
+    mnuNew = item(mnuFile, "あたらしく　ぶんを　つくる(&N)", QKeySequence(Qt::CTRL | Qt::Key_N));
+    mnuOpen = item(mnuFile, "まえに　つくった　ぶんを　ひらく(&O)", QKeySequence(Qt::CTRL | Qt::Key_O));
+    separator(mnuFile, "mnuDummy1");
+    mnuUpdate = item(mnuFile, "うわがきで　ほぞんする(&S)", QKeySequence(Qt::CTRL | Qt::Key_S));
+    mnuSave = item(mnuFile, "なまえを　つけて　ほぞんする(&A)");
+    separator(mnuFile, "mnuDummy2");
+    mnuPrintSetting = item(mnuFile, "プリンタの　せっていを　する(1) (&U)");
+    separator(mnuFile, "sen2");
+    headme = item(mnuFile, "ファイルの　なまえと　ページも　いんさつするようにする(&K)");
+    headme->setCheckable(true);
+    mnuPreview = item(mnuFile, "いんさつの　ようすを　みる(&V)");
+    separator(mnuFile, "sen1");
+    mnuPrint = item(mnuFile, "いんさつを　はじめる(&P)", QKeySequence(Qt::CTRL | Qt::Key_P));
+    separator(mnuFile, "mnuDummy3");
+    mnuExit = item(mnuFile, "フデモコを　おわる(&X)");
+
+    mnuEdit = new QMenu(QStringLiteral("へんしゅう(&E)"), this);
+    mnuCut = item(mnuEdit, "えらんだ　ところを　きりとる(&T)", QKeySequence(Qt::CTRL | Qt::Key_X), false);
+    mnuCopy = item(mnuEdit, "えらんだ　ところを　コピーする(&C)", QKeySequence(Qt::CTRL | Qt::Key_C), false);
+    mnuPaste = item(mnuEdit, "はりつける(&P)", QKeySequence(Qt::CTRL | Qt::Key_V));
+    separator(mnuEdit, "mnuDummy4");
+    mnuFind = item(mnuEdit, "ことばを　さがす(&F)", QKeySequence(Qt::CTRL | Qt::Key_F), false);
+    mnuReplace = item(mnuEdit, "ことばを　おきかえる(&R)", QKeySequence(Qt::CTRL | Qt::Key_H), false);
+
+    mnuView = new QMenu(QStringLiteral("ひょうじ(&V)"), this);
+    mnuToolBar = item(mnuView, "ツールバーを けす(&D)");
+    mnuToolBar->setCheckable(true);
+
+    mnuWindow = new QMenu(QStringLiteral("がめん(&W)"), this);
+    mnuCascade = item(mnuWindow, "かさねて　みせる(&K)");
+    mnuTile = item(mnuWindow, "ならべて　みせる(&N)");
+
+    helptitle = new QMenu(QStringLiteral("ヘルプ(&H)"), this);
+    helpme = item(helptitle, "ヘルプを　みる(&H)");
+    verme = item(helptitle, "「バージョンについて」を　みる(&A)");
+
+    // Only the shown menu bar's items act on their keys; while they can, they win over the
+    // text box's own meaning of the same keys.
+    const QList<QAction*> withShortcuts = {mnuNew, mnuOpen, mnuUpdate, mnuPrint, mnuCut,
+                                           mnuCopy, mnuPaste, mnuFind, mnuReplace};
+    for (QAction* action : withShortcuts)
+        action->setShortcutContext(Qt::WindowShortcut);
+    txtEdit->SetMenuShortcuts(withShortcuts);
+
+    connect(mnuNew, &QAction::triggered, this, [] { Module1::NewDocument(); });
+    connect(mnuOpen, &QAction::triggered, this, [] { Module1::OpenDocument(); });
+    connect(mnuUpdate, &QAction::triggered, this, [] {
+        if (frmMDI* main = frmMDI::instance())
+            Module1::SaveDocument(main->ActiveDocument());
+    });
+    connect(mnuSave, &QAction::triggered, this, [] {
+        if (frmMDI* main = frmMDI::instance())
+            Module1::SaveDocumentAs(main->ActiveDocument());
+    });
+    connect(mnuPrintSetting, &QAction::triggered, this, [] { Module1::PrinterSetup(); });
+    connect(headme, &QAction::triggered, this, [this] {
+        // The click flipped this item's own mark; the option lives in the first window only.
+        headme->setChecked(!headme->isChecked());
+        FlipHeaderOption();
+    });
+    connect(mnuPreview, &QAction::triggered, this, [] { ShowPreview(); });
+    connect(mnuPrint, &QAction::triggered, this, [] { Module1::PrintDocument(); });
+    connect(mnuExit, &QAction::triggered, this, [] {
+        CloseAllDocuments();
+        if (frmMDI* main = frmMDI::instance())
+            main->ExitQuestion();
+    });
+    connect(mnuCut, &QAction::triggered, this, [] { Module1::CutSelection(); });
+    connect(mnuCopy, &QAction::triggered, this, [] { Module1::CopySelection(); });
+    connect(mnuPaste, &QAction::triggered, this, [] { Module1::PasteClipboard(); });
+    connect(mnuFind, &QAction::triggered, this, [] { ShowFindDialog(); });
+    connect(mnuReplace, &QAction::triggered, this, [] { ShowReplaceDialog(); });
+    // The click flipped this item's own mark; the main window's mark and the toolbar follow.
+    connect(mnuToolBar, &QAction::triggered, this, [] {
+        if (frmMDI* main = frmMDI::instance())
+            main->FlipToolbarMark();
+    });
+    connect(mnuWindow, &QMenu::aboutToShow, this, &frmEdit::fillWindowList);
+    connect(mnuCascade, &QAction::triggered, this, [] {
+        if (frmMDI* main = frmMDI::instance())
+            main->Arrange(0);
+    });
+    connect(mnuTile, &QAction::triggered, this, [] {
+        if (frmMDI* main = frmMDI::instance())
+            main->Arrange(1);
+    });
+    connect(helpme, &QAction::triggered, this, [this] {
+        if (frmMDI* main = frmMDI::instance())
+            main->ShowHelp(this);
+    });
+    connect(verme, &QAction::triggered, this, [] {
+        if (frmMDI* main = frmMDI::instance())
+            main->ShowAbout();
+    });
+}
+
+void frmEdit::Load()
+{
+    txtEdit->SetText(QString());
+    txtEdit->move(0, 0);
+    if (!Module1::OpenFileName.isEmpty()) {
+        const QString path = Module1::OpenFileName;
+        Module1::OpenFileName.clear();
+        SetCaption(path);
+        const std::optional<QString> text = TextFile::Read(path);
+        if (!text) {
+            // Nothing to show: the window goes away unseen, and the open ends silently.
+            m_loadSucceeded = false;
+            return;
+        }
+        txtEdit->SetText(*text);
+    } else {
+        SetCaption(NoName);
+    }
+    txtEdit->Tag.clear();
+    if (frmMDI* main = frmMDI::instance())
+        for (int index = 1; index <= 14; ++index)
+            main->SetToolbarButtonEnabled(index, true);
+    HelpFileName = QStringLiteral("fudemoko.chm");
+    Forms::Loaded(this);
+}
+
+bool frmEdit::LoadSucceeded() const
+{
+    return m_loadSucceeded;
+}
+
+QString frmEdit::Caption() const
+{
+    return windowTitle();
+}
+
+void frmEdit::SetCaption(const QString& caption)
+{
+    setWindowTitle(caption);
+    emit CaptionChanged(caption);
+}
+
+QList<QMenu*> frmEdit::MenuBarMenus() const
+{
+    return {mnuFile, mnuEdit, mnuView, mnuWindow, helptitle};
+}
+
+void frmEdit::TextChange()
+{
+    const bool hasText = !txtEdit->IsEmpty();
+    mnuCut->setEnabled(hasText);
+    mnuCopy->setEnabled(hasText);
+    mnuFind->setEnabled(hasText);
+    mnuReplace->setEnabled(hasText);
+    txtEdit->Tag = ChangeMark;
+}
+
+void frmEdit::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    txtEdit->resize(width(), height());
+}
+
+void frmEdit::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::RightButton)
+        mnuEdit->popup(event->globalPosition().toPoint());
+}
+
+void frmEdit::closeEvent(QCloseEvent* event)
+{
+    if (txtEdit->Tag == ChangeMark) {
+        const int answer = Platform().messageBoxes().MsgBox(
+            this, QStringLiteral("ほぞんしますか？"), MsgStyle::YesNoCancelQuestion, Caption());
+        if (answer == MsgAnswer::Yes) {
+            Module1::SaveDocument(this);
+        } else if (answer != MsgAnswer::No) {
+            event->ignore();
+            return;
+        }
+    }
+    event->accept();
+    Forms::Unloaded(this);
+    if (firstDocumentSlot() == this)
+        firstDocumentSlot() = nullptr;
+
+    // The last document window takes the document buttons of the toolbar with it.
+    bool othersOpen = false;
+    for (QWidget* window : Forms::All())
+        if (window != this && qobject_cast<frmEdit*>(window))
+            othersOpen = true;
+    if (!othersOpen) {
+        if (frmMDI* main = frmMDI::instance())
+            for (int index : DocumentButtons)
+                main->SetToolbarButtonEnabled(index, false);
+    }
+}
+
+bool frmEdit::RequestClose()
+{
+    if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget()))
+        return frame->close();
+    return close();
+}
+
+void frmEdit::fillWindowList()
+{
+    qDeleteAll(m_windowListItems);
+    m_windowListItems.clear();
+    frmMDI* main = frmMDI::instance();
+    if (!main)
+        return;
+    const QList<QWidget*> loaded = Forms::All();
+    frmEdit* active = main->ActiveDocument();
+    m_windowListItems.append(mnuWindow->addSeparator());
+    for (frmEdit* document : main->DocumentWindows()) {
+        if (!loaded.contains(document))
+            continue;
+        QString caption = document->Caption();
+        caption.replace(QLatin1Char('&'), QStringLiteral("&&"));
+        QAction* entry = mnuWindow->addAction(caption);
+        entry->setCheckable(true);
+        entry->setChecked(document == active);
+        QPointer<frmEdit> target(document);
+        connect(entry, &QAction::triggered, this, [target] {
+            frmMDI* frame = frmMDI::instance();
+            if (!target || !frame)
+                return;
+            if (auto* sub = qobject_cast<QMdiSubWindow*>(target->parentWidget()))
+                frame->mdiArea()->setActiveSubWindow(sub);
+        });
+        m_windowListItems.append(entry);
+    }
+}
+
+frmEdit* OpenFirstDocumentWindow()
+{
+    auto* document = new frmEdit;
+    if (!document->LoadSucceeded()) {
+        // OpenFileName is empty again, so this one is an empty document.
+        delete document;
+        document = new frmEdit;
+    }
+    firstDocumentSlot() = document;
+    if (frmMDI* main = frmMDI::instance())
+        main->AddDocumentWindow(document);
+    else
+        document->show();
+    return document;
+}
+
+frmEdit* FirstDocumentWindow()
+{
+    return firstDocumentSlot();
+}
+
+namespace {
+frmEdit* firstDocumentOpening()
+{
+    if (!firstDocumentSlot())
+        OpenFirstDocumentWindow();
+    return firstDocumentSlot();
+}
+}  // namespace
+
+bool ReadHeaderOption()
+{
+    return firstDocumentOpening()->headme->isChecked();
+}
+
+void FlipHeaderOption()
+{
+    QAction* option = firstDocumentOpening()->headme;
+    option->setChecked(!option->isChecked());
+}
+
+void CloseAllDocuments()
+{
+    const int n = Forms::Count();
+    for (int i = n - 1; i >= 0; --i) {
+        const QList<QWidget*> loaded = Forms::All();
+        if (i >= loaded.size())
+            continue;
+        auto* document = qobject_cast<frmEdit*>(loaded[i]);
+        if (!document)
+            continue;
+        document->RequestClose();
+        // The walk stops when the list's last index is still this one (kept as it always was).
+        if (Forms::Count() - 1 == i)
+            break;
+    }
+}
