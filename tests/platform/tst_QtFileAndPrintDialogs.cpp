@@ -1,0 +1,270 @@
+// Real Qt file, print and page-setup dialogs, found and answered from a timer: what the flags,
+// the filter and the proposed name become, and what comes back through CommonDialog.
+#include "app/platform/Platform.h"
+#include "app/platform/QtFileAndPrintDialogs.h"
+#include "app/platform/QtPrinter.h"
+#include "tests/common/ModalAnswer.h"
+#include "tests/common/TestApp.h"
+
+#include <QAbstractItemView>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPageSetupDialog>
+#include <QPrintDialog>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTemporaryDir>
+
+using namespace DialogFlags;
+
+namespace {
+void touch(const QString& path)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+}
+
+// What a file dialog showed, read while it was open.
+struct FileDialogSeen {
+    bool shown = false;
+    QStringList nameFilters;
+    QString typedName;
+    QString directory;
+    int fileMode = -1;
+    int acceptMode = -1;
+    bool nonNative = false;
+    bool confirmsOverwrite = false;
+    QStringList listed;  // names in the file list once it has loaded
+};
+
+FileDialogSeen readDialog(QFileDialog* dialog, int expectedListed = -1)
+{
+    FileDialogSeen seen;
+    seen.shown = true;
+    seen.nameFilters = dialog->nameFilters();
+    if (auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+        seen.typedName = edit->text();
+    seen.directory = dialog->directory().absolutePath();
+    seen.fileMode = dialog->fileMode();
+    seen.acceptMode = dialog->acceptMode();
+    seen.nonNative = dialog->testOption(QFileDialog::DontUseNativeDialog);
+    seen.confirmsOverwrite = !dialog->testOption(QFileDialog::DontConfirmOverwrite);
+    if (auto* view = dialog->findChild<QAbstractItemView*>(QStringLiteral("listView"))) {
+        auto rows = [&] { return view->model()->rowCount(view->rootIndex()); };
+        if (expectedListed >= 0)
+            (void)QTest::qWaitFor([&] { return rows() == expectedListed; }, 5000);
+        for (int r = 0; r < rows(); ++r)
+            seen.listed.append(view->model()->index(r, 0, view->rootIndex()).data().toString());
+        seen.listed.sort();
+    }
+    return seen;
+}
+
+// Clicks a listed file, as a child picks one, and confirms.
+void clickAndAccept(QFileDialog* dialog, const QString& name)
+{
+    auto* view = dialog->findChild<QAbstractItemView*>(QStringLiteral("listView"));
+    const QModelIndexList match = view->model()->match(view->model()->index(0, 0, view->rootIndex()),
+                                                       Qt::DisplayRole, name, 1, Qt::MatchExactly);
+    if (!match.isEmpty())
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(match.first()).center());
+    static_cast<QDialog*>(dialog)->accept();
+}
+
+void typeAndAccept(QFileDialog* dialog, const QString& name)
+{
+    auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClicks(edit, name);  // typed, as a child would, over the proposed name
+    static_cast<QDialog*>(dialog)->accept();  // QFileDialog::accept checks the typed name
+}
+}  // namespace
+
+class tst_QtFileAndPrintDialogs : public QObject {
+    Q_OBJECT
+private slots:
+    void nameFilters_data();
+    void nameFilters();
+    void openThenSaveProposeTheLastName();
+    void saveAsksBeforeReplacing();
+    void saveWithoutOverwritePrompt();
+    void cancelKeepsTheName();
+    void printDialogOptionsAndReadBack();
+    void printDialogCancel();
+    void printSetupGoesToThePrinter();
+
+private:
+    QtPrinter& printer() { return dynamic_cast<QtPrinter&>(Platform().printer()); }
+};
+
+void tst_QtFileAndPrintDialogs::nameFilters_data()
+{
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("program's filter")
+        << TextFileFilter
+        << QStringLiteral("ﾃｷｽﾄﾌｧｲﾙ(*.txt,*.doc,*.dat,*.frm,*.ini) (*.txt *.doc *.dat *.frm *.ini)");
+    QTest::newRow("two entries") << QStringLiteral("Text|*.txt|All|*.*")
+                                 << QStringLiteral("Text (*.txt);;All (*.*)");
+    QTest::newRow("empty") << QString() << QString();
+}
+
+void tst_QtFileAndPrintDialogs::nameFilters()
+{
+    QFETCH(QString, filter);
+    QFETCH(QString, expected);
+    QCOMPARE(QtFileAndPrintDialogs::QtNameFilters(filter), expected);
+}
+
+void tst_QtFileAndPrintDialogs::openThenSaveProposeTheLastName()
+{
+    QTemporaryDir dir;
+    for (const char* name : {"a.txt", "b.ini", "c.png", "d.frm"})
+        touch(dir.filePath(QLatin1String(name)));
+    CommonDialog dialog;
+    dialog.Filter = TextFileFilter;
+    dialog.FileName = dir.filePath(QStringLiteral("a.txt"));
+    dialog.Flags = OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST;
+
+    FileDialogSeen open;
+    WhenModalShown<QFileDialog>([&](QFileDialog* d) {
+        open = readDialog(d, 3);
+        clickAndAccept(d, QStringLiteral("b.ini"));
+    });
+    QVERIFY(dialog.ShowOpen(nullptr));
+    QVERIFY(open.shown);
+    QCOMPARE(open.nameFilters, QStringList{QtFileAndPrintDialogs::QtNameFilters(TextFileFilter)});
+    QCOMPARE(open.typedName, QStringLiteral("a.txt"));
+    QCOMPARE(open.directory, QDir(dir.path()).absolutePath());
+    QCOMPARE(open.fileMode, int(QFileDialog::ExistingFile));
+    QCOMPARE(open.acceptMode, int(QFileDialog::AcceptOpen));
+    QVERIFY(open.nonNative);
+    // Qt read the pattern list out of the filter: the picture is not offered
+    QCOMPARE(open.listed, (QStringList{"a.txt", "b.ini", "d.frm"}));
+    QCOMPARE(dialog.FileName, QDir(dir.path()).absoluteFilePath(QStringLiteral("b.ini")));
+
+    // The save dialog proposes the name chosen last.
+    dialog.Flags = OFN_PATHMUSTEXIST | OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY;
+    FileDialogSeen save;
+    WhenModalShown<QFileDialog>([&](QFileDialog* d) {
+        save = readDialog(d);
+        typeAndAccept(d, QStringLiteral("new.txt"));
+    });
+    QVERIFY(dialog.ShowSave(nullptr));
+    QCOMPARE(save.typedName, QStringLiteral("b.ini"));
+    QCOMPARE(save.directory, QDir(dir.path()).absolutePath());
+    QCOMPARE(save.acceptMode, int(QFileDialog::AcceptSave));
+    QCOMPARE(save.fileMode, int(QFileDialog::AnyFile));
+    QVERIFY(save.confirmsOverwrite);
+    QCOMPARE(dialog.FileName, QDir(dir.path()).absoluteFilePath(QStringLiteral("new.txt")));
+}
+
+void tst_QtFileAndPrintDialogs::saveAsksBeforeReplacing()
+{
+    QTemporaryDir dir;
+    touch(dir.filePath(QStringLiteral("a.txt")));
+    QString name = dir.filePath(QStringLiteral("a.txt"));
+    bool asked = false;
+    WhenModalShown<QFileDialog>([&](QFileDialog* d) {
+        WhenModalShown<QMessageBox>([](QMessageBox* box) { box->button(QMessageBox::Yes)->click(); }, &asked);
+        static_cast<QDialog*>(d)->accept();
+    });
+    QtFileAndPrintDialogs dialogs;
+    QVERIFY(dialogs.ShowSave(nullptr, name, TextFileFilter, 0x806));
+    QVERIFY(asked);
+    QCOMPARE(name, QDir(dir.path()).absoluteFilePath(QStringLiteral("a.txt")));
+}
+
+void tst_QtFileAndPrintDialogs::saveWithoutOverwritePrompt()
+{
+    QTemporaryDir dir;
+    QString name = dir.filePath(QStringLiteral("x.txt"));
+    FileDialogSeen seen;
+    WhenModalShown<QFileDialog>([&](QFileDialog* d) {
+        seen = readDialog(d);
+        d->reject();
+    });
+    QtFileAndPrintDialogs dialogs;
+    QVERIFY(!dialogs.ShowSave(nullptr, name, TextFileFilter, OFN_PATHMUSTEXIST));
+    QVERIFY(!seen.confirmsOverwrite);
+}
+
+void tst_QtFileAndPrintDialogs::cancelKeepsTheName()
+{
+    QTemporaryDir dir;
+    CommonDialog dialog;
+    dialog.Filter = TextFileFilter;
+    dialog.FileName = dir.filePath(QStringLiteral("keep.txt"));
+    dialog.CancelError = true;
+    WhenModalShown<QFileDialog>([](QFileDialog* d) { d->reject(); });
+    QVERIFY(!dialog.ShowOpen(nullptr));
+    QCOMPARE(dialog.FileName, dir.filePath(QStringLiteral("keep.txt")));
+}
+
+void tst_QtFileAndPrintDialogs::printDialogOptionsAndReadBack()
+{
+    QTemporaryDir dir;
+    printer().qPrinter().setOutputFormat(QPrinter::PdfFormat);
+    printer().qPrinter().setOutputFileName(dir.filePath(QStringLiteral("out.pdf")));
+    printer().SetOrientation(2);
+    CommonDialog dialog;
+    dialog.Flags = 1310724;
+    QAbstractPrintDialog::PrintDialogOptions options;
+    bool found = false;
+    WhenModalShown<QPrintDialog>([&](QPrintDialog* d) {
+        found = true;
+        options = d->options();
+        if (auto* copies = d->findChild<QSpinBox*>(QStringLiteral("copies")))
+            copies->setValue(3);
+        d->accept();
+    });
+    QVERIFY(dialog.ShowPrinter(nullptr));
+    QVERIFY(found);
+    QVERIFY(!options.testFlag(QAbstractPrintDialog::PrintSelection));
+    QVERIFY(!options.testFlag(QAbstractPrintDialog::PrintToFile));
+    QVERIFY(!options.testFlag(QAbstractPrintDialog::PrintPageRange));
+    QVERIFY(!options.testFlag(QAbstractPrintDialog::PrintCurrentPage));
+    QCOMPARE(dialog.Copies, int16_t(3));
+    QCOMPARE(dialog.Orientation, int16_t(2));
+    QCOMPARE(printer().Copies(), int16_t(3));
+}
+
+void tst_QtFileAndPrintDialogs::printDialogCancel()
+{
+    CommonDialog dialog;
+    dialog.Flags = 1310724;
+    dialog.Copies = 5;
+    WhenModalShown<QPrintDialog>([](QPrintDialog* d) { d->reject(); });
+    QVERIFY(!dialog.ShowPrinter(nullptr));
+    QCOMPARE(dialog.Copies, int16_t(5));
+    QCOMPARE(QtFileAndPrintDialogs::PrintOptions(0) & QAbstractPrintDialog::PrintToFile,
+             QAbstractPrintDialog::PrintToFile);
+    QCOMPARE(QtFileAndPrintDialogs::PrintOptions(0) & QAbstractPrintDialog::PrintSelection,
+             QAbstractPrintDialog::PrintSelection);
+}
+
+void tst_QtFileAndPrintDialogs::printSetupGoesToThePrinter()
+{
+    printer().SetOrientation(1);
+    const double portraitWidth = printer().InnerWidth();
+    CommonDialog dialog;
+    dialog.Flags = PD_PRINTSETUP;
+    bool found = false;
+    WhenModalShown<QPageSetupDialog>([&](QPageSetupDialog* d) {
+        found = true;
+        if (auto* landscape = d->findChild<QRadioButton*>(QStringLiteral("landscape")))
+            landscape->click();
+        d->accept();
+    });
+    QVERIFY(dialog.ShowPrinterSetup(nullptr));
+    QVERIFY(found);
+    QCOMPARE(printer().Orientation(), int16_t(2));
+    QVERIFY(printer().InnerWidth() > portraitWidth);
+}
+
+FUDEMOKO_TEST_MAIN(tst_QtFileAndPrintDialogs)
+#include "tst_QtFileAndPrintDialogs.moc"
