@@ -16,7 +16,7 @@ namespace DialogFrame {
 void SetUp(QDialog* dialog, const QString& title, const QColor& background, double widthTwips,
            double heightTwips)
 {
-    dialog->setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+    dialog->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                            | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     dialog->setWindowTitle(title);
     dialog->setModal(false);
