@@ -58,7 +58,9 @@ QPainter* QtPrinter::beginDrawing()
 
 QSizeF QtPrinter::innerSizeTwips() const
 {
-    return m_printer.pageLayout().paintRect(QPageLayout::Point).size() * 20.0;
+    // Millimetres, not points: Qt keeps metric paper sizes exact in millimetres but rounds them
+    // to whole points.
+    return m_printer.pageLayout().paintRect(QPageLayout::Millimeter).size() * (1440.0 / 25.4);
 }
 
 void QtPrinter::StartNewPage()
