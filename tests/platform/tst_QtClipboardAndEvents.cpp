@@ -1,0 +1,106 @@
+// The clipboard's text and the event-loop services on the real Qt objects.
+#include "app/platform/QtClipboardText.h"
+#include "app/platform/QtEventLoop.h"
+#include "tests/common/TestApp.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QImage>
+#include <QMimeData>
+#include <QTimer>
+
+class tst_QtClipboardAndEvents : public QObject {
+    Q_OBJECT
+private slots:
+    void textRoundTrip_data();
+    void textRoundTrip();
+    void setReplacesText();
+    void imageOnlyGivesEmptyText();
+    void emptyClipboardGivesEmptyText();
+    void doEventsRunsWaitingEvents();
+    void waitCursorIsBalanced();
+};
+
+void tst_QtClipboardAndEvents::textRoundTrip_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("japanese") << QStringLiteral("きょうは　はれ");
+    QTest::newRow("CR LF kept") << QStringLiteral("a\r\nb\r\n");
+    QTest::newRow("surrogates") << QStringLiteral("𠮷野家");
+}
+
+void tst_QtClipboardAndEvents::textRoundTrip()
+{
+    QFETCH(QString, text);
+    QtClipboardText clipboard;
+    clipboard.SetText(text);
+    QCOMPARE(clipboard.GetText(), text);
+    QCOMPARE(QGuiApplication::clipboard()->text(), text);
+}
+
+void tst_QtClipboardAndEvents::setReplacesText()
+{
+    QtClipboardText clipboard;
+    clipboard.SetText(QStringLiteral("first"));
+    clipboard.SetText(QStringLiteral("second"));
+    QCOMPARE(clipboard.GetText(), QStringLiteral("second"));
+}
+
+void tst_QtClipboardAndEvents::imageOnlyGivesEmptyText()
+{
+    QImage image(4, 4, QImage::Format_RGB32);
+    image.fill(Qt::blue);
+    QGuiApplication::clipboard()->setImage(image);
+    QtClipboardText clipboard;
+    const QString text = clipboard.GetText();
+    QCOMPARE(text, QString(""));
+    QVERIFY(!text.isNull());
+    QVERIFY(QGuiApplication::clipboard()->mimeData()->hasImage());
+}
+
+void tst_QtClipboardAndEvents::emptyClipboardGivesEmptyText()
+{
+    QGuiApplication::clipboard()->clear();
+    QCOMPARE(QtClipboardText().GetText(), QString(""));
+}
+
+void tst_QtClipboardAndEvents::doEventsRunsWaitingEvents()
+{
+    bool ran = false;
+    QTimer::singleShot(0, [&] { ran = true; });
+    QtEventLoop loop;
+    // A zero timer is due at once; one DoEvents runs it (a few passes for slow machines).
+    for (int i = 0; i < 5 && !ran; ++i)
+        loop.DoEvents();
+    QVERIFY(ran);
+
+    bool posted = false;
+    QMetaObject::invokeMethod(qApp, [&] { posted = true; }, Qt::QueuedConnection);
+    loop.DoEvents();
+    QVERIFY(posted);
+}
+
+void tst_QtClipboardAndEvents::waitCursorIsBalanced()
+{
+    QVERIFY(!QGuiApplication::overrideCursor());
+    {
+        QtEventLoop loop;
+        loop.SetWaitCursor(true);
+        QVERIFY(QGuiApplication::overrideCursor());
+        QCOMPARE(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
+        loop.SetWaitCursor(true);  // twice on, once off
+        loop.SetWaitCursor(false);
+        QVERIFY(!QGuiApplication::overrideCursor());
+        loop.SetWaitCursor(false);  // an extra off takes nobody else's cursor away
+        QGuiApplication::setOverrideCursor(Qt::IBeamCursor);
+        loop.SetWaitCursor(false);
+        QVERIFY(QGuiApplication::overrideCursor());
+        QGuiApplication::restoreOverrideCursor();
+        loop.SetWaitCursor(true);
+    }
+    // a loop gone while waiting leaves no hourglass behind
+    QVERIFY(!QGuiApplication::overrideCursor());
+}
+
+FUDEMOKO_TEST_MAIN(tst_QtClipboardAndEvents)
+#include "tst_QtClipboardAndEvents.moc"
