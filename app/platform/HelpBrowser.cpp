@@ -2,6 +2,8 @@
 
 #include "app/platform/ChmFile.h"
 
+#include <QStringDecoder>
+
 namespace {
 const QString Scheme = QStringLiteral("chm");
 }
@@ -62,5 +64,43 @@ QVariant HelpBrowser::loadResource(int type, const QUrl& name)
         return QVariant();
     if (type == QTextDocument::StyleSheetResource)
         return QString::fromUtf8(*bytes);
+    if (type == QTextDocument::HtmlResource) {
+        QStringDecoder decoder = QStringDecoder::decoderForHtml(*bytes);
+        return KeepIdeographicSpaces(decoder.isValid() ? QString(decoder(*bytes)) : QString::fromUtf8(*bytes));
+    }
     return *bytes;
+}
+
+QString HelpBrowser::KeepIdeographicSpaces(const QString& html)
+{
+    static const QString Kept = QStringLiteral("<span style=\"white-space:pre-wrap\">\u3000</span>");
+    QString result;
+    result.reserve(html.size());
+    bool inTag = false;
+    QString rawUntil;  // inside <title>, <style> or <script>: text that is not shown as text
+    for (qsizetype i = 0; i < html.size(); ++i) {
+        const QChar c = html[i];
+        if (inTag) {
+            inTag = c != QLatin1Char('>');
+        } else if (c == QLatin1Char('<')) {
+            inTag = true;
+            if (!rawUntil.isEmpty()) {
+                if (html.mid(i, rawUntil.size()).compare(rawUntil, Qt::CaseInsensitive) == 0)
+                    rawUntil.clear();
+            } else {
+                for (const char* raw : {"title", "style", "script"}) {
+                    const QString open = QLatin1Char('<') + QLatin1String(raw);
+                    const QChar after = i + open.size() < html.size() ? html[i + open.size()] : QChar();
+                    if (html.mid(i, open.size()).compare(open, Qt::CaseInsensitive) == 0
+                        && (after == QLatin1Char('>') || after.isSpace()))
+                        rawUntil = QStringLiteral("</") + QLatin1String(raw);
+                }
+            }
+        } else if (c == QChar(0x3000) && rawUntil.isEmpty()) {
+            result += Kept;
+            continue;
+        }
+        result += c;
+    }
+    return result;
 }

@@ -21,6 +21,10 @@ public:
 
     QVariant loadResource(int type, const QUrl& name) override;
 
+    // The help pages put full-width spaces between words for young readers; Qt's HTML reader
+    // would fold them into ordinary spaces, so each one in the text is marked to be kept.
+    static QString KeepIdeographicSpaces(const QString& html);
+
 protected:
     void doSetSource(const QUrl& name, QTextDocument::ResourceType type) override;
 
