@@ -6,6 +6,7 @@
 #include "documents/frmEdit.h"
 
 #include <QDialog>
+#include <QFont>
 #include <QGuiApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -22,6 +23,9 @@ void SetUp(QDialog* dialog, const QString& title, const QColor& background, doub
     dialog->setModal(false);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setFixedSize(TwipsToPixelsX(widthTwips), TwipsToPixelsY(heightTwips));
+    // The captions were fitted to the Japanese system's default dialog font; the controls
+    // inherit it from the window.
+    dialog->setFont(QFont(QStringLiteral("ＭＳ Ｐゴシック"), 9));
     QPalette palette = dialog->palette();
     palette.setColor(QPalette::Window, background);
     dialog->setPalette(palette);

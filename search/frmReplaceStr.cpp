@@ -56,7 +56,13 @@ frmReplaceStr::frmReplaceStr(QWidget* owner)
         l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         l->setAttribute(Qt::WA_TranslucentBackground);
         l->setAutoFillBackground(false);
-        l->setGeometry(TwipsRect(360, top, 2055, 255));
+        // Right-aligned against its box; where the font is a little wider than the design's,
+        // the label grows to the left rather than cut its first character.
+        QRect place = TwipsRect(360, top, 2055, 255);
+        const int needed = l->fontMetrics().horizontalAdvance(QString(caption).remove(QLatin1Char('&')));
+        if (needed > place.width())
+            place.setLeft(qMax(0, place.right() + 1 - needed));
+        l->setGeometry(place);
         return l;
     };
     auto button = [this](const char* name, const QString& caption, const QString& tip, const QRect& place) {

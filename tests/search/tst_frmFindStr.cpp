@@ -87,6 +87,9 @@ void tst_frmFindStr::windowDesign()
     QCOMPARE(d->minimumSize(), d->maximumSize());
     QCOMPARE(d->palette().color(QPalette::Window), QColor(192, 192, 255));
     QVERIFY(d->autoFillBackground());
+    // The Japanese system's default dialog font, which every control inherits.
+    QCOMPARE(d->font().family(), QStringLiteral("ＭＳ Ｐゴシック"));
+    QCOMPARE(d->font().pointSize(), 9);
     QCOMPARE(d->chkTop->palette().color(QPalette::Window), QColor(192, 192, 255));
     QCOMPARE(d->chkMoji->palette().color(QPalette::Window), QColor(192, 192, 255));
     QVERIFY(Forms::All().contains(d));
@@ -123,6 +126,10 @@ void tst_frmFindStr::windowDesign()
         QVERIFY(!b->isDefault());
         QVERIFY(!b->autoDefault());
     }
+    // Every caption fits its box in the dialog font.
+    for (QWidget* w : QList<QWidget*>{d->chkMoji, d->chkTop, d->cmdSearch, d->cmdCancel})
+        QVERIFY2(w->sizeHint().width() <= w->width(),
+                 qPrintable(QString("%1: %2 > %3").arg(w->objectName()).arg(w->sizeHint().width()).arg(w->width())));
     QCOMPARE(TabWalk(d->txtSearch, 6),
              (QList<QWidget*>{d->txtSearch, d->chkMoji, d->chkTop, d->cmdSearch, d->cmdCancel, d->txtSearch}));
 }

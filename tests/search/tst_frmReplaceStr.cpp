@@ -97,6 +97,9 @@ void tst_frmReplaceStr::windowDesign()
     QCOMPARE(d->minimumSize(), d->maximumSize());
     QCOMPARE(d->palette().color(QPalette::Window), QColor(255, 192, 192));
     QVERIFY(d->autoFillBackground());
+    // The Japanese system's default dialog font, which every control inherits.
+    QCOMPARE(d->font().family(), QStringLiteral("ＭＳ Ｐゴシック"));
+    QCOMPARE(d->font().pointSize(), 9);
     QVERIFY(Forms::All().contains(d));
     const QPoint centre = d->screen()->availableGeometry().center();
     QVERIFY((d->frameGeometry().center() - centre).manhattanLength() <= 30);
@@ -120,7 +123,16 @@ void tst_frmReplaceStr::windowDesign()
         {d->cmdCancel, {5280, 2760, 1335, 375}, QStringLiteral("やめる(&X)"), QStringLiteral("じを　うつ　がめんに　もどります。")},
     };
     for (const Control& c : controls) {
-        QCOMPARE(c.widget->geometry(), TwipsRect(c.twips.x(), c.twips.y(), c.twips.width(), c.twips.height()));
+        const QRect design = TwipsRect(c.twips.x(), c.twips.y(), c.twips.width(), c.twips.height());
+        if (qobject_cast<QLabel*>(c.widget)) {
+            // A label keeps its right edge; it may only grow a few pixels to the left.
+            QCOMPARE(c.widget->geometry().right(), design.right());
+            QCOMPARE(c.widget->geometry().top(), design.top());
+            QCOMPARE(c.widget->height(), design.height());
+            QVERIFY(c.widget->x() <= design.x() && c.widget->x() >= design.x() - 8);
+        } else {
+            QCOMPARE(c.widget->geometry(), design);
+        }
         QCOMPARE(c.widget->toolTip(), c.tip);
         QVERIFY(!c.widget->testAttribute(Qt::WA_SetFont));
         if (auto* label = qobject_cast<QLabel*>(c.widget)) {
@@ -132,6 +144,14 @@ void tst_frmReplaceStr::windowDesign()
             QVERIFY(!button->isDefault());
             QVERIFY(!button->autoDefault());
         }
+    }
+    // Every caption fits its box in the dialog font.
+    for (QWidget* w : QList<QWidget*>{d->cmdReplace, d->cmdReplaceAll, d->cmdCancel})
+        QVERIFY2(w->sizeHint().width() <= w->width(),
+                 qPrintable(QString("%1: %2 > %3").arg(w->objectName()).arg(w->sizeHint().width()).arg(w->width())));
+    for (QLabel* l : {d->lblSerch, d->lblReplace}) {
+        const int needed = l->fontMetrics().horizontalAdvance(QString(l->text()).remove(QLatin1Char('&')));
+        QVERIFY2(needed <= l->width(), qPrintable(QString("%1: %2 > %3").arg(l->objectName()).arg(needed).arg(l->width())));
     }
     QCOMPARE(TabWalk(d->txtSearch, 6), (QList<QWidget*>{d->txtSearch, d->txtReplace, d->cmdReplace,
                                                           d->cmdReplaceAll, d->cmdCancel, d->txtSearch}));
