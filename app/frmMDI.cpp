@@ -95,6 +95,9 @@ frmMDI::frmMDI(QWidget* parent)
 
 frmMDI::~frmMDI()
 {
+    // The document windows go down with the frame; nothing may react to that any more.
+    m_destroying = true;
+    disconnect(m_mdiArea, nullptr, this, nullptr);
     Forms::Unloaded(this);
     if (g_instance == this)
         g_instance = nullptr;
@@ -317,6 +320,8 @@ void frmMDI::Arrange(int arrangement)
 
 void frmMDI::showMenusOf(frmEdit* document)
 {
+    if (m_destroying)
+        return;
     QMenuBar* bar = menuBar();
     bar->clear();
     const QList<QMenu*> menus = document ? document->MenuBarMenus() : m_ownMenus;

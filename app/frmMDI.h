@@ -82,4 +82,5 @@ private:
     QList<QAction*> m_buttons;  // index 0 is button 1
     QList<QMenu*> m_ownMenus;
     QList<QLabel*> m_panels;    // index 0 is panel 1
+    bool m_destroying = false;
 };

@@ -72,7 +72,8 @@ private Q_SLOTS:
         QTRY_VERIFY(splash.isNull() || !splash->isVisible());
         QTest::qWait(1300);
         QCOMPARE(frmMDI::instance(), main.data());
-        QCOMPARE(main->windowTitle(), QStringLiteral("フデモコ３"));
+        // A maximised document window adds " - [caption]" to the frame's title, as MDI frames do.
+        QVERIFY2(main->windowTitle().startsWith(QStringLiteral("フデモコ３")), qPrintable(main->windowTitle()));
         QVERIFY(main->isMaximized());
         QCOMPARE(main->DocumentWindows().size(), 1);
         QCOMPARE(main->PanelText(1), QStringLiteral("通常使うプリンタ ： FakePrinter"));
