@@ -48,7 +48,7 @@ struct TableEntry {
 QList<TableEntry> decodingTable()
 {
     QList<TableEntry> entries;
-    QFile file(QStringLiteral(FUDEMOKO_SHARED_DIR "/data/cp932-decode.tsv"));
+    QFile file(QStringLiteral(FUDEMOKO_SOURCE_DIR "/tests/documents/data/cp932-decode.tsv"));
     if (!file.open(QIODevice::ReadOnly))
         return entries;
     while (!file.atEnd()) {
