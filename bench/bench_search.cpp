@@ -148,6 +148,9 @@ BENCHMARK(BM_ReplaceAll10MB)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv)
 {
     auto seconds = BenchReport::RunAll(argc, argv);
+    // The console reporter leaves a colour reset behind its table; end that line first so
+    // every figure starts a line of its own.
+    std::printf("\n");
     bool complete = true;
     // A measurement that is missing (filtered out or failed) makes its figure miss the target.
     auto ratio = [&](const char* a, const char* b) {
