@@ -56,6 +56,7 @@ private slots:
     void emptySearchText_data();
     void emptySearchText();
     void emptyDocumentEndsWithTheMessage();
+    void searchAcrossLineBreaks();
     void focusGoesBackToTheDocument();
     void enterStartsNoSearch();
     void accessKeysToggleTheBoxes();
@@ -279,6 +280,19 @@ void tst_frmFindStr::emptyDocumentEndsWithTheMessage()
     d->txtSearch->setText(QStringLiteral("ねこ"));
     click(d);
     QCOMPARE(f.messageTexts(), (QStringList{kFinished, kFinished}));
+}
+
+// Line breaks count as the two characters CR LF in the search text and in every position.
+void tst_frmFindStr::searchAcrossLineBreaks()
+{
+    f.setDocument(QStringLiteral("ねこ\r\nいぬ\r\nねこ\r\nいぬ"), 1, 4);
+    frmFindStr* d = open();
+    QCOMPARE(d->txtSearch->text(), QStringLiteral("こ\r\nい"));
+    QCOMPARE(click(d), qMakePair(1, 4));
+    QCOMPARE(click(d), qMakePair(9, 4));
+    QCOMPARE(f.box()->SelText(), QStringLiteral("こ\r\nい"));
+    QCOMPARE(click(d), qMakePair(9, 4));
+    QCOMPARE(f.messageTexts(), QStringList{kFinished});
 }
 
 void tst_frmFindStr::focusGoesBackToTheDocument()

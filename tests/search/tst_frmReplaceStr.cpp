@@ -61,6 +61,7 @@ private slots:
     void replaceAllIsOneUndoStep();
     void replaceAllWithoutOccurrence();
     void oneByOne();
+    void oneByOneAcrossLineBreaks();
     void selectionThatIsNotTheSearchTextIsKept();
     void caseAndKanaKindCount();
     void emptyReplacementDeletesStepByStep();
@@ -247,6 +248,21 @@ void tst_frmReplaceStr::oneByOne()
     QCOMPARE(selection(), qMakePair(6, 0));
     QCOMPARE(f.messageTexts(), QStringList{kFinished});
     QCOMPARE(d->FoundNext, qint16(0));
+}
+
+void tst_frmReplaceStr::oneByOneAcrossLineBreaks()
+{
+    f.setDocument(QStringLiteral("a\r\nb\r\n"));
+    frmReplaceStr* d = openWith(QStringLiteral("\r\n"), QStringLiteral("。"));
+    d->cmdReplace->click();
+    QCOMPARE(selection(), qMakePair(1, 2));
+    d->cmdReplace->click();
+    QCOMPARE(f.box()->Text(), QStringLiteral("a。b\r\n"));
+    QCOMPARE(selection(), qMakePair(3, 2));
+    d->cmdReplace->click();
+    QCOMPARE(f.box()->Text(), QStringLiteral("a。b。"));
+    QCOMPARE(selection(), qMakePair(4, 0));
+    QCOMPARE(f.messageTexts(), QStringList{kFinished});
 }
 
 void tst_frmReplaceStr::selectionThatIsNotTheSearchTextIsKept()
