@@ -74,13 +74,13 @@ void clickAndAccept(QFileDialog* dialog, const QString& name)
     static_cast<QDialog*>(dialog)->accept();
 }
 
-void typeAndAccept(QFileDialog* dialog, const QString& name)
+// Types a new name and confirms. (Typed into the name box directly: QFileDialog::selectFile
+// leaves a focused name box alone, and simulated key presses race with the completer.)
+void nameAndAccept(QFileDialog* dialog, const QString& name)
 {
-    auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-    edit->setFocus();
-    edit->selectAll();
-    QTest::keyClicks(edit, name);  // typed, as a child would, over the proposed name
-    static_cast<QDialog*>(dialog)->accept();  // QFileDialog::accept checks the typed name
+    dialog->findChild<QAbstractItemView*>(QStringLiteral("listView"))->selectionModel()->clear();
+    dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(name);
+    static_cast<QDialog*>(dialog)->accept();  // QFileDialog::accept checks the name
 }
 }  // namespace
 
@@ -151,8 +151,8 @@ void tst_QtFileAndPrintDialogs::openThenSaveProposeTheLastName()
     dialog.Flags = OFN_PATHMUSTEXIST | OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY;
     FileDialogSeen save;
     WhenModalShown<QFileDialog>([&](QFileDialog* d) {
-        save = readDialog(d);
-        typeAndAccept(d, QStringLiteral("new.txt"));
+        save = readDialog(d, 3);  // once the folder is read, so it cannot reselect the proposal
+        nameAndAccept(d, QStringLiteral("new.txt"));
     });
     QVERIFY(dialog.ShowSave(nullptr));
     QCOMPARE(save.typedName, QStringLiteral("b.ini"));
