@@ -15,6 +15,7 @@ struct Word {
     QString text;
     double xMin = 0;  // points from the page's left edge
     double yMin = 0;  // points from the page's top edge
+    double xMax = 0;
     int page = 0;
 };
 
@@ -50,6 +51,7 @@ QList<Word> words(const QString& pdf)
             w.page = page;
             w.xMin = xml.attributes().value(QLatin1String("xMin")).toDouble();
             w.yMin = xml.attributes().value(QLatin1String("yMin")).toDouble();
+            w.xMax = xml.attributes().value(QLatin1String("xMax")).toDouble();
             w.text = xml.readElementText();
             result.append(w);
         }
@@ -71,6 +73,8 @@ private slots:
     void innerSizeIsThePrintableArea();
     void copiesOrientationAndDevice();
     void layoutLinesReadBack();
+    void drawnWidthIsTheMeasuredWidth_data();
+    void drawnWidthIsTheMeasuredWidth();
 
 private:
     std::unique_ptr<QtPrinter> printer;
@@ -218,6 +222,33 @@ void tst_QtPrinter::layoutLinesReadBack()
     QVERIFY2(lines[1].trimmed() == QStringLiteral("かきくけこ"), qPrintable(text));
     // the second line starts at the left edge, left of the first
     QVERIFY(lines[1].indexOf(QStringLiteral("か")) < lines[0].indexOf(QStringLiteral("あ")));
+}
+
+void tst_QtPrinter::drawnWidthIsTheMeasuredWidth_data()
+{
+    QTest::addColumn<QString>("font");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("mincho") << QStringLiteral("ＭＳ 明朝") << QStringLiteral("あいうえおかきくけこ");
+    QTest::newRow("times") << QStringLiteral("Times New Roman") << QStringLiteral("Wonderful_typewriter_AVAVAV");
+}
+
+void tst_QtPrinter::drawnWidthIsTheMeasuredWidth()
+{
+    // What the line breaking measures is what lands on paper.
+    QFETCH(QString, font);
+    QFETCH(QString, text);
+    printer->SetFontName(font);
+    printer->SetFontSize(14.25);
+    printer->SetPenX(10);
+    printer->SetPenY(10);
+    const double measured = printer->MeasureWidth(text) * PointsPerMm;
+    printer->PrintText(text);
+    QVERIFY(printer->EndPrintJob());
+    const QList<Word> found = words(pdf);
+    QCOMPARE(found.size(), 1);
+    const double drawn = found[0].xMax - found[0].xMin;
+    QVERIFY2(qAbs(drawn - measured) < 0.01 * measured,
+             qPrintable(QStringLiteral("drawn %1 pt, measured %2 pt").arg(drawn).arg(measured)));
 }
 
 FUDEMOKO_TEST_MAIN(tst_QtPrinter)
