@@ -359,6 +359,24 @@ void frmMDI::ShowAbout()
     about.exec();
 }
 
+void frmMDI::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::EnabledChange && !m_destroying) {
+        // Disabling the frame takes the keyboard focus out of the document. Left alone, the
+        // enabled frame would give it to the first document window in its focus chain, which
+        // would become the active one instead of the document the child was working in.
+        if (!isEnabled()) {
+            m_activeWhileDisabled = m_mdiArea->currentSubWindow();
+        } else if (QMdiSubWindow* sub = m_activeWhileDisabled.data()) {
+            m_activeWhileDisabled.clear();
+            m_mdiArea->setActiveSubWindow(sub);
+            if (QWidget* document = sub->widget())
+                document->setFocus();
+        }
+    }
+    QMainWindow::changeEvent(event);
+}
+
 void frmMDI::closeEvent(QCloseEvent* event)
 {
     // Every document window is asked in turn; a refusal stops the close there.

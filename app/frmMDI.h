@@ -5,12 +5,13 @@
 
 #include <QList>
 #include <QMainWindow>
+#include <QMdiSubWindow>
+#include <QPointer>
 #include <QString>
 
 class QAction;
 class QLabel;
 class QMdiArea;
-class QMdiSubWindow;
 class QMenu;
 class QToolBar;
 class QToolButton;
@@ -69,6 +70,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void buildMenu();
@@ -83,4 +85,6 @@ private:
     QList<QMenu*> m_ownMenus;
     QList<QLabel*> m_panels;    // index 0 is panel 1
     bool m_destroying = false;
+    // The document window that was active when the frame was disabled (the preview does that).
+    QPointer<QMdiSubWindow> m_activeWhileDisabled;
 };
