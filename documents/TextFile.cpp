@@ -2,12 +2,15 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QList>
 #include <QSaveFile>
 #include <QtEndian>
 
 #include <cerrno>
 #include <cstring>
 #include <iconv.h>
+#include <vector>
 
 namespace {
 
@@ -51,6 +54,69 @@ private:
 
 bool isHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
 bool isLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
+
+bool isLeadByte(unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
+
+// Every double-byte code of the code page with the character it stands for. A few characters
+// have two or three codes (the NEC and the IBM extensions); writing picks one of them.
+class DoubleByteCodes {
+public:
+    DoubleByteCodes()
+        : m_character(0x10000, 0)
+    {
+        Converter converter(Utf16, CodePage);
+        if (!converter.ok())
+            qFatal("iconv cannot convert from code page 932");
+        for (int lead = 0x81; lead <= 0xFC; ++lead) {
+            for (int trail = 0x40; trail <= 0xFC; ++trail) {
+                const char pair[2] = {static_cast<char>(lead), static_cast<char>(trail)};
+                const char* in = pair;
+                size_t inLeft = sizeof pair;
+                char16_t unit = 0;
+                char* out = reinterpret_cast<char*>(&unit);
+                size_t outLeft = sizeof unit;
+                // Both bytes into exactly one unit: a code of its own, not two characters.
+                if (converter.run(in, inLeft, out, outLeft) != 0 || outLeft != 0)
+                    continue;
+                const uint16_t code = static_cast<uint16_t>(lead << 8 | trail);
+                m_character[code] = unit;
+                m_codes[unit].append(code);
+            }
+        }
+    }
+
+    // True when the two bytes read as one character.
+    bool isPair(unsigned char lead, unsigned char trail) const { return m_character[lead << 8 | trail] != 0; }
+    QList<uint16_t> codesOf(char16_t c) const { return m_codes.value(c); }
+
+private:
+    std::vector<char16_t> m_character;
+    QHash<char16_t, QList<uint16_t>> m_codes;
+};
+
+const DoubleByteCodes& doubleByteCodes()
+{
+    static const DoubleByteCodes codes;
+    return codes;
+}
+
+// The code of `c` to write right behind the stand-in byte `byte`, or nothing when the code
+// iconv gives will do. A stand-in byte comes from a file where it formed no pair with the
+// bytes after it; a character read from another of its codes than the one writing prefers
+// could otherwise join the byte into a pair and come back as different characters.
+std::optional<uint16_t> codeBehindStandIn(unsigned char byte, char16_t c, uint16_t preferred)
+{
+    if (!isLeadByte(byte))
+        return std::nullopt;
+    const DoubleByteCodes& codes = doubleByteCodes();
+    if (!codes.isPair(byte, static_cast<unsigned char>(preferred >> 8)))
+        return std::nullopt;
+    for (const uint16_t code : codes.codesOf(c)) {
+        if (!codes.isPair(byte, static_cast<unsigned char>(code >> 8)))
+            return code;
+    }
+    return std::nullopt;
+}
 
 }  // namespace
 
@@ -110,7 +176,29 @@ QByteArray Encode(QStringView text)
         const char16_t unit = text.at(index).unicode();
         qsizetype skip = 1;
         if (unit >= FirstByteStandIn && unit <= LastByteStandIn) {
-            *out = static_cast<char>(unit - 0xDC00);
+            const unsigned char byte = static_cast<unsigned char>(unit - 0xDC00);
+            *out = static_cast<char>(byte);
+            // Only characters with several codes can be written differently from how they
+            // were read; they all lie beyond ASCII and in the basic plane.
+            const char16_t next = index + 1 < text.size() ? text.at(index + 1).unicode() : 0;
+            if (isLeadByte(byte) && next >= 0x80 && !QChar::isSurrogate(next) && outLeft >= 3) {
+                const char* nextIn = in + sizeof(char16_t);
+                size_t nextLeft = sizeof(char16_t);
+                char code[2] = {0, 0};
+                char* codeOut = code;
+                size_t codeLeft = sizeof code;
+                if (converter.run(nextIn, nextLeft, codeOut, codeLeft) == 0 && codeLeft == 0) {
+                    const uint16_t preferred =
+                        static_cast<uint16_t>(static_cast<unsigned char>(code[0]) << 8 | static_cast<unsigned char>(code[1]));
+                    if (const std::optional<uint16_t> other = codeBehindStandIn(byte, next, preferred)) {
+                        out[1] = static_cast<char>(*other >> 8);
+                        out[2] = static_cast<char>(*other & 0xFF);
+                        out += 2;
+                        outLeft -= 2;
+                        skip = 2;
+                    }
+                }
+            }
         } else {
             // A character the code page cannot hold, a whole surrogate pair counted as one.
             if (isHighSurrogate(unit) && index + 1 < text.size() && isLowSurrogate(text.at(index + 1).unicode()))

@@ -270,6 +270,10 @@ private slots:
             << fromUnits({0x3042, 0xDC82});
         QTest::newRow("lead byte before ASCII") << QByteArray("\x81\x20\x82\xa0\r\n")
             << fromUnits({0xDC81, u' ', 0x3042, u'\r', u'\n'});
+        // 0xEEDB and 0xFBF7 are both the same kanji; written as 0xFBF7 it would read back as
+        // 0xEE 0xFB (a full-width apostrophe) and a stray 0xF7.
+        QTest::newRow("lead byte before a kanji with two codes") << QByteArray("\xee\xee\xdb\r\n")
+            << fromUnits({0xDCEE, 0xFA2B, u'\r', u'\n'});
         QTest::newRow("undefined double-byte code") << QByteArray("\x85\x40\r\n")
             << fromUnits({0xDC85, u'@', u'\r', u'\n'});
         QTest::newRow("binary noise") << QByteArray("\xff\xfe\x00\x01\x80\x81\xfc\xfc\xef\xef\r\n", 12)
