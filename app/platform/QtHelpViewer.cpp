@@ -49,7 +49,7 @@ HelpViewerWindow* QtHelpViewer::WindowFor(const QString& file) const
     return m_windows.value(file).data();
 }
 
-bool QtHelpViewer::HtmlHelp(QWidget*, const QString& file, int, int)
+bool QtHelpViewer::HtmlHelp(QWidget* owner, const QString& file, int, int)
 {
     QPointer<HelpViewerWindow>& window = m_windows[file];
     const bool reused = window && window->IsShowingFile();
@@ -58,6 +58,9 @@ bool QtHelpViewer::HtmlHelp(QWidget*, const QString& file, int, int)
         if (!window) {
             window = new HelpViewerWindow;
             window->setAttribute(Qt::WA_DeleteOnClose);
+            // It opens over the window the child asked from, but is not tied to it.
+            if (owner)
+                window->move(owner->window()->geometry().center() - window->rect().center());
         }
         const QString path = Locate(file);
         if (path.isEmpty())

@@ -97,6 +97,10 @@ void tst_QtHelpViewer::initTestCase()
     QVERIFY(compile(helpDir, QStringLiteral("first.hhp")));
     // a file with the right name that is no help file
     write(helpDir + "/bad.chm", QByteArray("this is not a compiled help file", 32));
+    // a help file cut short, as by a broken copy
+    QFile whole(helpDir + "/t.chm");
+    QVERIFY(whole.open(QIODevice::ReadOnly));
+    write(helpDir + "/cut.chm", whole.read(whole.size() / 2));
 }
 
 void tst_QtHelpViewer::opensTheDefaultTopicInAWindowOfItsOwn()
@@ -193,6 +197,15 @@ void tst_QtHelpViewer::brokenFileSaysSo()
     const QString text = viewer.WindowFor(QStringLiteral("bad.chm"))->Browser()->toPlainText();
     QVERIFY2(text.contains(QStringLiteral("ヘルプの　ファイルが　よめません。")), qPrintable(text));
     QVERIFY(text.contains(QStringLiteral("bad.chm")));
+
+    // A file cut short shows what can still be read, or says it cannot be read; it never
+    // takes the program down.
+    const bool shown = viewer.HtmlHelp(nullptr, QStringLiteral("cut.chm"), 0, 0);
+    HelpViewerWindow* window = viewer.WindowFor(QStringLiteral("cut.chm"));
+    QVERIFY(window && window->isVisible());
+    QCOMPARE(window->IsShowingFile(), shown);
+    if (!shown)
+        QVERIFY(window->Browser()->toPlainText().contains(QStringLiteral("よめません")));
 }
 
 void tst_QtHelpViewer::defaultTopicFallbacks_data()
