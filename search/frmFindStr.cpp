@@ -15,6 +15,8 @@
 #include <QPointer>
 #include <QPushButton>
 
+#include <limits>
+
 namespace {
 QPointer<frmFindStr> g_open;
 }
@@ -48,6 +50,7 @@ frmFindStr::frmFindStr(QWidget* owner)
     txtSearch->setObjectName(QStringLiteral("txtSearch"));
     txtSearch->setToolTip(QStringLiteral("さがす　もじを　ここに　入れます。"));
     txtSearch->setGeometry(TwipsRect(600, 240, 4815, 300));
+    txtSearch->setMaxLength(std::numeric_limits<int>::max());  // a selection of any length
 
     chkMoji = new QCheckBox(
         QStringLiteral("大もじ / 小もじや、　カタカナ / ひらがなを　くべつして　さがす(&K)"), this);

@@ -16,6 +16,8 @@
 #include <QPointer>
 #include <QPushButton>
 
+#include <limits>
+
 namespace {
 QPointer<frmReplaceStr> g_open;
 
@@ -79,6 +81,7 @@ frmReplaceStr::frmReplaceStr(QWidget* owner)
     txtSearch->setObjectName(QStringLiteral("txtSearch"));
     txtSearch->setToolTip(QStringLiteral("ここに　入れた　ことばを、下の　四角の　ことばに　なおします。"));
     txtSearch->setGeometry(TwipsRect(2640, 360, 3975, 300));
+    txtSearch->setMaxLength(std::numeric_limits<int>::max());  // a selection of any length
     lblSerch->setBuddy(txtSearch);
 
     lblReplace = label("lblReplace", QStringLiteral("おきかえる　ことば(&I)："), 1080);
@@ -86,6 +89,7 @@ frmReplaceStr::frmReplaceStr(QWidget* owner)
     txtReplace->setObjectName(QStringLiteral("txtReplace"));
     txtReplace->setToolTip(QStringLiteral("上の　ことばが　この　ことばに　なります。"));
     txtReplace->setGeometry(TwipsRect(2640, 1080, 3975, 300));
+    txtReplace->setMaxLength(std::numeric_limits<int>::max());
     lblReplace->setBuddy(txtReplace);
 
     cmdReplace = button("cmdReplace", QStringLiteral("一つずつ　おきかえる(&R)"),

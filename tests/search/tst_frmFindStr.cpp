@@ -56,6 +56,7 @@ private slots:
     void emptySearchText_data();
     void emptySearchText();
     void emptyDocumentEndsWithTheMessage();
+    void longSelectionIsTakenWhole();
     void searchAcrossLineBreaks();
     void focusGoesBackToTheDocument();
     void enterStartsNoSearch();
@@ -280,6 +281,17 @@ void tst_frmFindStr::emptyDocumentEndsWithTheMessage()
     d->txtSearch->setText(QStringLiteral("ねこ"));
     click(d);
     QCOMPARE(f.messageTexts(), (QStringList{kFinished, kFinished}));
+}
+
+// A text box's usual limit of 32767 characters would cut a long selection short.
+void tst_frmFindStr::longSelectionIsTakenWhole()
+{
+    const QString word = QString(40000, QChar(u'あ')) + QStringLiteral("い");
+    f.setDocument(QStringLiteral("あ") + word + QStringLiteral("う") + word, 1, int(word.size()));
+    frmFindStr* d = open();
+    QCOMPARE(d->txtSearch->text(), word);
+    d->chkTop->setChecked(false);
+    QCOMPARE(click(d), qMakePair(int(word.size()) + 2, int(word.size())));
 }
 
 // Line breaks count as the two characters CR LF in the search text and in every position.

@@ -168,6 +168,12 @@ void tst_frmReplaceStr::openingTakesTheSelection()
     QCOMPARE(d->txtSearch->selectedText(), QStringLiteral("ねこ"));
     QVERIFY(d->txtReplace->text().isEmpty());
     QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(d->txtSearch));
+    // Both texts take any length.
+    const QString longText(50000, QChar(u'x'));
+    d->txtSearch->setText(longText);
+    d->txtReplace->setText(longText);
+    QCOMPARE(d->txtSearch->text().size(), longText.size());
+    QCOMPARE(d->txtReplace->text().size(), longText.size());
 }
 
 void tst_frmReplaceStr::replaceAllExamples_data()
