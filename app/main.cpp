@@ -1,3 +1,4 @@
+#include "app/AltKeyTextFilter.h"
 #include "app/opening.h"
 #include "app/platform/JapaneseEnvironment.h"
 
@@ -8,6 +9,7 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("fudemoko"));
     SetUpJapaneseEnvironment(app);
+    app.installEventFilter(new AltKeyTextFilter(&app));
     // The splash is the first window; its timer shows the main window a second later.
     auto* splash = new opening;
     splash->show();

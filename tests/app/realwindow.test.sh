@@ -274,10 +274,17 @@ focus_window "もじをさがす"
 keys alt+f
 poll 10 "the focus to return to the document" active_is "フデモコ３ - [$saved]"
 expect_copied "ネコ"
+# Alt+X is no menu's key while the document has the focus: it must not type an "x" over the
+# found word.
+keys alt+x
+keys ctrl+a
+expect_copied "$line1
+$line2"
+keys ctrl+Home
 focus_window "もじをさがす"
 keys alt+x
 poll 10 "the find dialog to close" no_window '^もじをさがす$'
-echo "ok: find dialog found ねこ, then ネコ"
+echo "ok: find dialog found ねこ, then ネコ; Alt+X in the document typed nothing"
 
 # --- Replace all, then save over the file -------------------------------------------------------
 
@@ -390,10 +397,11 @@ app_pid=""
 [ "$rc" -eq 0 ] || fail "the program ended with exit code $rc"
 echo "ok: exit question No kept the program, Yes ended it with exit code 0"
 
-# Pictures for the README: PNG, at most 1024 pixels wide.
+# Pictures for the README: at most 1024 pixels wide, 256-colour PNG.
 for picture in splash main find replace preview about; do
     [ -s "$shots/$picture.png" ] || fail "screenshot $picture.png is missing"
-    convert "$shots/$picture.png" -resize '1024x>' "$shots/$picture.png" || fail "cannot shrink $picture.png"
+    convert "$shots/$picture.png" -resize '1024x>' -strip -colors 256 "PNG8:$shots/$picture.png" ||
+        fail "cannot shrink $picture.png"
 done
 echo "screenshots in $shots"
 echo "PASS"
