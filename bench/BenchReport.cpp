@@ -3,11 +3,18 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <unistd.h>
 
 namespace {
 
 class CollectingReporter : public benchmark::ConsoleReporter {
 public:
+    // Colours only on a terminal, so the figure lines stay plain text in logs.
+    CollectingReporter()
+        : ConsoleReporter(isatty(fileno(stdout)) ? OO_Defaults : OO_None)
+    {
+    }
+
     std::map<std::string, double> seconds;
 
     void ReportRuns(const std::vector<Run>& runs) override
