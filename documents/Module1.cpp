@@ -56,27 +56,14 @@ void OpenDocument()
     NewDocument();
 }
 
-void SaveDocument(frmEdit* target)
-{
-    if (!target)
-        return;
-    if (target->Caption() == NoName) {
-        SaveDocumentAs(target);
-        return;
-    }
-    QPointer<frmEdit> guard(target);
-    const int answer = Platform().messageBoxes().MsgBox(
-        target, QStringLiteral("おなじ　なまえの　ファイルが　あります。うわがきしますか？") + QChar(u'\r'),
-        MsgStyle::YesNoQuestion, QStringLiteral("うわがきしますか？"));
-    if (answer == MsgAnswer::Yes && guard)
-        WriteDocument(guard, guard->Caption());
-}
+namespace {
 
-void SaveDocumentAs(frmEdit* target)
+// The save-as command, telling what came of it.
+SaveOutcome saveAs(frmEdit* target)
 {
     frmMDI* main = frmMDI::instance();
     if (!target || !main)
-        return;
+        return SaveOutcome::NotWritten;
     QPointer<frmEdit> guard(target);
     CommonDialog& dialog = main->CommonDialog1;
     dialog.CancelError = true;
@@ -84,12 +71,40 @@ void SaveDocumentAs(frmEdit* target)
         | DialogFlags::OFN_HIDEREADONLY;
     dialog.Filter = TextFileFilter;
     if (!dialog.ShowSave(main) || !guard)
-        return;
+        return SaveOutcome::NotWritten;
     OpenFileName = dialog.FileName;
     guard->SetCaption(OpenFileName);
-    WriteDocument(guard, OpenFileName);
+    const bool written = WriteDocument(guard, OpenFileName);
     // Emptied whether or not the write worked: the next window to load must not pick it up.
     OpenFileName.clear();
+    return written ? SaveOutcome::Written : SaveOutcome::WriteFailed;
+}
+
+}  // namespace
+
+void SaveDocument(frmEdit* target)
+{
+    SaveDocumentWithOutcome(target);
+}
+
+void SaveDocumentAs(frmEdit* target)
+{
+    saveAs(target);
+}
+
+SaveOutcome SaveDocumentWithOutcome(frmEdit* target)
+{
+    if (!target)
+        return SaveOutcome::NotWritten;
+    if (target->Caption() == NoName)
+        return saveAs(target);
+    QPointer<frmEdit> guard(target);
+    const int answer = Platform().messageBoxes().MsgBox(
+        target, QStringLiteral("おなじ　なまえの　ファイルが　あります。うわがきしますか？") + QChar(u'\r'),
+        MsgStyle::YesNoQuestion, QStringLiteral("うわがきしますか？"));
+    if (answer != MsgAnswer::Yes || !guard)
+        return SaveOutcome::NotWritten;
+    return WriteDocument(guard, guard->Caption()) ? SaveOutcome::Written : SaveOutcome::WriteFailed;
 }
 
 bool WriteDocument(frmEdit* target, const QString& path)

@@ -24,6 +24,13 @@ void NewDocument();
 void OpenDocument();
 void SaveDocument(frmEdit* target);
 void SaveDocumentAs(frmEdit* target);
+
+// What came of a save: written, nothing written (the child said No or cancelled the dialog), or
+// a write that failed (the text is only in memory now).
+enum class SaveOutcome { Written, NotWritten, WriteFailed };
+// SaveDocument, telling what came of it: the close question must not let a window go whose
+// text could not be written.
+SaveOutcome SaveDocumentWithOutcome(frmEdit* target);
 // Returns true when the file was written (the change mark is then cleared).
 bool WriteDocument(frmEdit* target, const QString& path);
 

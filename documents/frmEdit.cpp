@@ -256,7 +256,11 @@ void frmEdit::closeEvent(QCloseEvent* event)
         const int answer = Platform().messageBoxes().MsgBox(
             this, QStringLiteral("ほぞんしますか？"), MsgStyle::YesNoCancelQuestion, Caption());
         if (answer == MsgAnswer::Yes) {
-            Module1::SaveDocument(this);
+            // A text that could not be written is nowhere else: the window keeps it, open.
+            if (Module1::SaveDocumentWithOutcome(this) == Module1::SaveOutcome::WriteFailed) {
+                event->ignore();
+                return;
+            }
         } else if (answer != MsgAnswer::No) {
             event->ignore();
             return;

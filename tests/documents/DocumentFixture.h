@@ -25,9 +25,10 @@ public:
     std::unique_ptr<QTemporaryDir> dir;
     int endCalls = 0;
 
-    void start()
+    // `platform` replaces the plain scripted platform, for tests that put real services into it.
+    void start(std::unique_ptr<FakePlatform> platform = nullptr)
     {
-        fake = std::make_unique<FakePlatform>();
+        fake = platform ? std::move(platform) : std::make_unique<FakePlatform>();
         dir = std::make_unique<QTemporaryDir>();
         endCalls = 0;
         SetEndProgramHandler([this] { ++endCalls; });
