@@ -98,6 +98,10 @@ frmMDI::~frmMDI()
     // The document windows go down with the frame; nothing may react to that any more.
     m_destroying = true;
     disconnect(m_mdiArea, nullptr, this, nullptr);
+    // The document windows (closed ones too, until their deferred delete) are destroyed by
+    // the QWidget part of the frame, after this body: their signals must not reach it then.
+    for (QMdiSubWindow* sub : m_mdiArea->findChildren<QMdiSubWindow*>())
+        disconnect(sub, nullptr, this, nullptr);
     Forms::Unloaded(this);
     if (g_instance == this)
         g_instance = nullptr;
