@@ -1,6 +1,7 @@
 // The text file format on real files: the reading and writing rules byte for byte, code page 932
 // as Windows decodes and encodes it, bytes that are not code page 932, and writes that fail.
 #include "documents/TextFile.h"
+#include "tests/common/SmallDisk.h"
 
 #include <QDir>
 #include <QFile>
@@ -80,35 +81,6 @@ int windowsPreference(const QByteArray& code)
         return 2;
     return 3;
 }
-
-// A tmpfs of a given size mounted for one test; needs the right to mount.
-class SmallDisk {
-public:
-    explicit SmallDisk(const QString& dir, const QString& size)
-        : m_dir(dir)
-    {
-        if (geteuid() != 0)
-            return;
-        m_mounted = QProcess::execute(QStringLiteral("mount"),
-                        {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
-                         QStringLiteral("size=") + size, QStringLiteral("tmpfs"), dir}) == 0;
-    }
-    ~SmallDisk()
-    {
-        if (m_mounted)
-            QProcess::execute(QStringLiteral("umount"), {QStringLiteral("-l"), m_dir});
-    }
-    bool mounted() const { return m_mounted; }
-    bool makeReadOnly()
-    {
-        return QProcess::execute(QStringLiteral("mount"),
-                   {QStringLiteral("-o"), QStringLiteral("remount,ro"), m_dir}) == 0;
-    }
-
-private:
-    QString m_dir;
-    bool m_mounted = false;
-};
 
 }  // namespace
 
