@@ -1,9 +1,12 @@
 #include "app/platform/QtPrinter.h"
 
+#include <QFile>
 #include <QPrinterInfo>
 
+#include <algorithm>
+
 QtPrinter::QtPrinter()
-    : m_printer(QPrinter::HighResolution)
+    : m_printer(std::make_unique<QPrinter>(QPrinter::HighResolution))
 {
 }
 
@@ -13,7 +16,7 @@ QtPrinter::~QtPrinter()
         m_painter.end();
 }
 
-QPrinter& QtPrinter::qPrinter() { return m_printer; }
+QPrinter& QtPrinter::qPrinter() { return *m_printer; }
 bool QtPrinter::JobActive() const { return m_painter.isActive(); }
 
 QString QtPrinter::DeviceName() const
@@ -23,22 +26,22 @@ QString QtPrinter::DeviceName() const
 
 int16_t QtPrinter::Copies() const
 {
-    return static_cast<int16_t>(qBound(1, m_printer.copyCount(), 32767));
+    return static_cast<int16_t>(qBound(1, m_printer->copyCount(), 32767));
 }
 
 void QtPrinter::SetCopies(int16_t copies)
 {
-    m_printer.setCopyCount(std::max<int>(1, copies));
+    m_printer->setCopyCount(std::max<int>(1, copies));
 }
 
 int16_t QtPrinter::Orientation() const
 {
-    return m_printer.pageLayout().orientation() == QPageLayout::Landscape ? 2 : 1;
+    return m_printer->pageLayout().orientation() == QPageLayout::Landscape ? 2 : 1;
 }
 
 void QtPrinter::SetOrientation(int16_t orientation)
 {
-    m_printer.setPageOrientation(orientation == 2 ? QPageLayout::Landscape : QPageLayout::Portrait);
+    m_printer->setPageOrientation(orientation == 2 ? QPageLayout::Landscape : QPageLayout::Portrait);
 }
 
 QPainter* QtPrinter::beginDrawing()
@@ -47,12 +50,12 @@ QPainter* QtPrinter::beginDrawing()
         return &m_painter;
     if (m_failed)
         return nullptr;
-    if (!m_painter.begin(&m_printer)) {
+    if (!m_painter.begin(m_printer.get())) {
         m_failed = true;
         return nullptr;
     }
     // One unit = one twip, from the top-left of the printable area (QPrinter's origin).
-    m_painter.scale(m_printer.resolution() / 1440.0, m_printer.resolution() / 1440.0);
+    m_painter.scale(m_printer->resolution() / 1440.0, m_printer->resolution() / 1440.0);
     return &m_painter;
 }
 
@@ -60,22 +63,59 @@ QSizeF QtPrinter::innerSizeTwips() const
 {
     // Millimetres, not points: Qt keeps metric paper sizes exact in millimetres but rounds them
     // to whole points.
-    return m_printer.pageLayout().paintRect(QPageLayout::Millimeter).size() * (1440.0 / 25.4);
+    return m_printer->pageLayout().paintRect(QPageLayout::Millimeter).size() * (1440.0 / 25.4);
 }
 
 void QtPrinter::StartNewPage()
 {
-    if (beginDrawing() && !m_printer.newPage())
+    if (beginDrawing() && !m_printer->newPage())
         m_failed = true;
 }
 
 bool QtPrinter::EndPrintJob()
 {
     bool ok = !m_failed;
-    if (m_painter.isActive() && !m_painter.end())
+    const bool drew = m_painter.isActive();
+    if (drew && !m_painter.end())
         ok = false;
-    if (m_printer.printerState() == QPrinter::Error)
+    if (m_printer->printerState() == QPrinter::Error || (drew && pdfOutputBroken()))
         ok = false;
     m_failed = false;
+    if (!ok)
+        renewPrinter();
     return ok;
+}
+
+bool QtPrinter::pdfOutputBroken() const
+{
+    if (m_printer->outputFormat() != QPrinter::PdfFormat || m_printer->outputFileName().isEmpty())
+        return false;
+    QFile file(m_printer->outputFileName());
+    if (!file.open(QIODevice::ReadOnly))
+        return true;
+    // A whole PDF file ends with its end-of-file marker.
+    const qint64 tail = std::min<qint64>(file.size(), 64);
+    file.seek(file.size() - tail);
+    return !file.read(tail).contains("%%EOF");
+}
+
+void QtPrinter::renewPrinter()
+{
+    const QPrinter& old = *m_printer;
+    auto fresh = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    if (old.outputFormat() == QPrinter::NativeFormat) {
+        fresh->setPrinterName(old.printerName());
+    } else {
+        fresh->setOutputFormat(old.outputFormat());
+        fresh->setOutputFileName(old.outputFileName());
+    }
+    fresh->setPageLayout(old.pageLayout());
+    fresh->setCopyCount(old.copyCount());
+    fresh->setCollateCopies(old.collateCopies());
+    fresh->setColorMode(old.colorMode());
+    fresh->setDuplex(old.duplex());
+    fresh->setDocName(old.docName());
+    fresh->setFullPage(old.fullPage());
+    fresh->setPageOrder(old.pageOrder());
+    m_printer = std::move(fresh);
 }

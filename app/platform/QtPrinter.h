@@ -6,6 +6,8 @@
 #include <QPainter>
 #include <QPrinter>
 
+#include <memory>
+
 class QtPrinter : public PainterPageSurface, public Printer {
 public:
     QtPrinter();
@@ -29,7 +31,13 @@ protected:
     QSizeF innerSizeTwips() const override;
 
 private:
-    QPrinter m_printer;
+    // True when a PDF job's file did not come out whole (for example the disk filled up).
+    bool pdfOutputBroken() const;
+    // A fresh QPrinter with the same settings: Qt's PDF engine keeps a write error for the
+    // printer's whole life, which would leave every later job empty.
+    void renewPrinter();
+
+    std::unique_ptr<QPrinter> m_printer;
     QPainter m_painter;
     bool m_failed = false;  // the current job could not begin or lost a page
 };

@@ -253,9 +253,6 @@ private slots:
         PrintToPdf(good);
         doc->mnuPrint->trigger();
         QVERIFY(!Module1::PrintRunning());
-        if (fault == 1)
-            QEXPECT_FAIL("", "Qt's PDF engine keeps a write error for the printer's whole life: every later "
-                             "job on the same printer comes out empty", Continue);
         QVERIFY2(IsWholePdf(FileBytes(good)), qPrintable(QStringLiteral("%1 bytes").arg(FileBytes(good).size())));
         Check(before);
     }
