@@ -14,6 +14,8 @@ class tst_QtClipboardAndEvents : public QObject {
 private slots:
     void textRoundTrip_data();
     void textRoundTrip();
+    void textFromOtherProgramsGetsCrLf_data();
+    void textFromOtherProgramsGetsCrLf();
     void setReplacesText();
     void imageOnlyGivesEmptyText();
     void emptyClipboardGivesEmptyText();
@@ -27,6 +29,7 @@ void tst_QtClipboardAndEvents::textRoundTrip_data()
     QTest::newRow("japanese") << QStringLiteral("きょうは　はれ");
     QTest::newRow("CR LF kept") << QStringLiteral("a\r\nb\r\n");
     QTest::newRow("surrogates") << QStringLiteral("𠮷野家");
+    QTest::newRow("lone LF and lone CR kept") << QStringLiteral("a\nb\rc\r\n");
 }
 
 void tst_QtClipboardAndEvents::textRoundTrip()
@@ -36,6 +39,24 @@ void tst_QtClipboardAndEvents::textRoundTrip()
     clipboard.SetText(text);
     QCOMPARE(clipboard.GetText(), text);
     QCOMPARE(QGuiApplication::clipboard()->text(), text);
+}
+
+void tst_QtClipboardAndEvents::textFromOtherProgramsGetsCrLf_data()
+{
+    QTest::addColumn<QString>("foreign");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("LF lines") << QStringLiteral("いち\nに\n") << QStringLiteral("いち\r\nに\r\n");
+    QTest::newRow("CR LF lines stay") << QStringLiteral("a\r\nb") << QStringLiteral("a\r\nb");
+    QTest::newRow("one line") << QStringLiteral("abc") << QStringLiteral("abc");
+}
+
+void tst_QtClipboardAndEvents::textFromOtherProgramsGetsCrLf()
+{
+    QFETCH(QString, foreign);
+    QFETCH(QString, expected);
+    // Another program puts plain text only.
+    QGuiApplication::clipboard()->setText(foreign);
+    QCOMPARE(QtClipboardText().GetText(), expected);
 }
 
 void tst_QtClipboardAndEvents::setReplacesText()
