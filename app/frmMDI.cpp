@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
 #include <QStatusBar>
@@ -287,6 +288,11 @@ QMdiSubWindow* frmMDI::AddDocumentWindow(frmEdit* document)
     QMdiSubWindow* sub = m_mdiArea->addSubWindow(document);
     sub->setAttribute(Qt::WA_DeleteOnClose);
     sub->setWindowIcon(ProgramIcon());
+    // The system menu's keys (Ctrl+F4 closes) belong to this document window only; as window-wide
+    // keys they would clash between the documents and none would act.
+    if (QMenu* systemMenu = sub->systemMenu())
+        for (QAction* action : systemMenu->actions())
+            action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     connect(sub, &QObject::destroyed, this, [this] {
         if (DocumentWindows().isEmpty())
             showMenusOf(nullptr);

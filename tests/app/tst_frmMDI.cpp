@@ -217,6 +217,25 @@ private Q_SLOTS:
         QVERIFY(!main->isVisible());
     }
 
+    void ctrlF4ClosesTheActiveDocument()
+    {
+        startMainWindow();
+        main->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(main));
+        frmEdit* first = main->ActiveDocument();
+        Module1::NewDocument();
+        frmEdit* second = main->ActiveDocument();
+        second->txtEdit->SetText(QStringLiteral("ね"));
+        fake->messageAnswers = {7};
+        QTest::keyClick(second->txtEdit, Qt::Key_F4, Qt::ControlModifier);
+        QCOMPARE(fake->messages.size(), 1);
+        QCOMPARE(fake->messages[0].title, QStringLiteral("なまえ　なし"));
+        QTRY_COMPARE(main->DocumentWindows(), QList<frmEdit*>{first});
+        // Every press works, not only every other one.
+        QTest::keyClick(first->txtEdit, Qt::Key_F4, Qt::ControlModifier);
+        QTRY_COMPARE(main->DocumentWindows().size(), 0);
+    }
+
     void helpItemCallsTheViewer()
     {
         startMainWindow();
