@@ -42,13 +42,29 @@ public:
     // convert. Returns 0 at the end, otherwise errno (EILSEQ, EINVAL).
     int run(const char*& in, size_t& inLeft, char*& out, size_t& outLeft)
     {
-        char* input = const_cast<char*>(in);
-        const size_t result = iconv(m_cd, &input, &inLeft, &out, &outLeft);
-        in = input;
-        return result == static_cast<size_t>(-1) ? errno : 0;
+        // The input goes to iconv in short pieces: a file full of invalid bytes needs one call
+        // per byte, and a call may cost as much as the input it is given (AddressSanitizer
+        // checks all of it), which would make such a file take quadratic time.
+        while (inLeft > 0) {
+            const size_t piece = inLeft < PieceSize ? inLeft : PieceSize;
+            size_t pieceLeft = piece;
+            char* input = const_cast<char*>(in);
+            const size_t result = iconv(m_cd, &input, &pieceLeft, &out, &outLeft);
+            in = input;
+            inLeft -= piece - pieceLeft;
+            if (result != static_cast<size_t>(-1))
+                continue;
+            const int error = errno;
+            // A character cut by the end of the piece is whole in the next one.
+            if (error == EINVAL && pieceLeft < inLeft)
+                continue;
+            return error;
+        }
+        return 0;
     }
 
 private:
+    static constexpr size_t PieceSize = 256;  // even: UTF-16 input is never cut inside a unit
     iconv_t m_cd;
 };
 
