@@ -42,30 +42,37 @@ public:
     // convert. Returns 0 at the end, otherwise errno (EILSEQ, EINVAL).
     int run(const char*& in, size_t& inLeft, char*& out, size_t& outLeft)
     {
-        // The input goes to iconv in short pieces: a file full of invalid bytes needs one call
-        // per byte, and a call may cost as much as the input it is given (AddressSanitizer
-        // checks all of it), which would make such a file take quadratic time.
+        // The input goes to iconv in pieces that start short after every invalid sequence and
+        // double with every piece converted: a file full of invalid bytes needs one call per
+        // byte, and a call may cost as much as the input it is given (AddressSanitizer checks
+        // all of it), while valid text still goes through in few, long calls.
         while (inLeft > 0) {
-            const size_t piece = inLeft < PieceSize ? inLeft : PieceSize;
+            const size_t piece = inLeft < m_piece ? inLeft : m_piece;
             size_t pieceLeft = piece;
             char* input = const_cast<char*>(in);
             const size_t result = iconv(m_cd, &input, &pieceLeft, &out, &outLeft);
             in = input;
             inLeft -= piece - pieceLeft;
-            if (result != static_cast<size_t>(-1))
+            if (result != static_cast<size_t>(-1)) {
+                m_piece = m_piece < LongestPiece ? m_piece * 2 : LongestPiece;
                 continue;
+            }
             const int error = errno;
             // A character cut by the end of the piece is whole in the next one.
             if (error == EINVAL && pieceLeft < inLeft)
                 continue;
+            m_piece = ShortestPiece;
             return error;
         }
         return 0;
     }
 
 private:
-    static constexpr size_t PieceSize = 256;  // even: UTF-16 input is never cut inside a unit
+    // Even sizes: UTF-16 input is never cut inside a unit.
+    static constexpr size_t ShortestPiece = 64;
+    static constexpr size_t LongestPiece = 64 * 1024;
     iconv_t m_cd;
+    size_t m_piece = ShortestPiece;
 };
 
 bool isHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
