@@ -2,7 +2,9 @@
 // What the find and the replace dialog share: a small modeless tool window owned by the main
 // window, and the document window they work on.
 #include <QColor>
+#include <QPointer>
 #include <QString>
+#include <Qt>
 
 class QDialog;
 class QWidget;
@@ -27,5 +29,23 @@ frmEdit* ActiveDocumentWindow();
 
 // Gives the keyboard focus back to the document window, whose text box takes it.
 void FocusDocument(frmEdit* document);
+
+// Opens the one dialog of its kind: brings `open` forward when it exists, otherwise creates it
+// owned by `owner`, runs its load, centres it on the screen and puts the focus in txtSearch.
+template <class Dialog>
+Dialog* ShowSingle(QPointer<Dialog>& open, QWidget* owner)
+{
+    if (open) {
+        BringForward(open);
+        return open;
+    }
+    auto* dialog = new Dialog(owner);
+    open = dialog;
+    dialog->Load();
+    CentreOnScreen(dialog);
+    BringForward(dialog);
+    dialog->txtSearch->setFocus(Qt::OtherFocusReason);
+    return dialog;
+}
 
 }  // namespace DialogFrame

@@ -21,20 +21,7 @@ namespace {
 QPointer<frmFindStr> g_open;
 }
 
-frmFindStr* frmFindStr::Show()
-{
-    if (g_open) {
-        DialogFrame::BringForward(g_open);
-        return g_open;
-    }
-    auto* dialog = new frmFindStr(frmMDI::instance());
-    g_open = dialog;
-    dialog->Load();
-    DialogFrame::CentreOnScreen(dialog);
-    DialogFrame::BringForward(dialog);
-    dialog->txtSearch->setFocus(Qt::OtherFocusReason);
-    return dialog;
-}
+frmFindStr* frmFindStr::Show() { return DialogFrame::ShowSingle(g_open, frmMDI::instance()); }
 
 frmFindStr* frmFindStr::instance() { return g_open; }
 

@@ -1,6 +1,8 @@
 #pragma once
 // frmFindStr: the find dialog. One modeless instance at most, owned by the main window; each
 // click on cmdSearch searches the text of the document window active at that moment.
+#include "search/DialogFrame.h"
+
 #include <QDialog>
 
 class QCheckBox;
@@ -33,6 +35,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    friend frmFindStr* DialogFrame::ShowSingle<frmFindStr>(QPointer<frmFindStr>& open, QWidget* owner);
     explicit frmFindStr(QWidget* owner);
     void Load();
 };

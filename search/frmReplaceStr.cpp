@@ -27,20 +27,7 @@ constexpr qint16 kTrue = -1;
 constexpr qint16 kFalse = 0;
 }  // namespace
 
-frmReplaceStr* frmReplaceStr::Show()
-{
-    if (g_open) {
-        DialogFrame::BringForward(g_open);
-        return g_open;
-    }
-    auto* dialog = new frmReplaceStr(frmMDI::instance());
-    g_open = dialog;
-    dialog->Load();
-    DialogFrame::CentreOnScreen(dialog);
-    DialogFrame::BringForward(dialog);
-    dialog->txtSearch->setFocus(Qt::OtherFocusReason);
-    return dialog;
-}
+frmReplaceStr* frmReplaceStr::Show() { return DialogFrame::ShowSingle(g_open, frmMDI::instance()); }
 
 frmReplaceStr* frmReplaceStr::instance() { return g_open; }
 

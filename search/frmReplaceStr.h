@@ -1,6 +1,8 @@
 #pragma once
 // frmReplaceStr: the replace dialog. One modeless instance at most, owned by the main window;
 // each click works on the document window active at that moment, always comparing exactly.
+#include "search/DialogFrame.h"
+
 #include <QDialog>
 
 class QLabel;
@@ -40,6 +42,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    friend frmReplaceStr* DialogFrame::ShowSingle<frmReplaceStr>(QPointer<frmReplaceStr>& open, QWidget* owner);
     explicit frmReplaceStr(QWidget* owner);
     void Load();
 };
