@@ -1,6 +1,6 @@
 #pragma once
-// What the find and the replace dialog share: a small modeless tool window owned by the main
-// window, and the document window they work on.
+// What the find and the replace dialog share: a small modeless dialog owned by the main window,
+// opened once at most, and the document window they work on.
 #include <QColor>
 #include <QPointer>
 #include <QString>
