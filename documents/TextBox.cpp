@@ -1,5 +1,7 @@
 #include "documents/TextBox.h"
 
+#include "app/platform/ClipboardText.h"
+
 #include <QAction>
 #include <QKeyEvent>
 #include <QMimeData>
@@ -12,8 +14,6 @@ namespace {
 constexpr char16_t Cr = u'\r';
 constexpr char16_t Lf = u'\n';
 constexpr char16_t BlockSeparator = 0x2029;
-// The exact text of a selection, for drags and pastes inside the program.
-const QString ExactTextFormat = QStringLiteral("application/x-fudemoko-text");
 
 }  // namespace
 
@@ -237,30 +237,24 @@ void TextBox::keyPressEvent(QKeyEvent* event)
 
 bool TextBox::canInsertFromMimeData(const QMimeData* source) const
 {
-    return source->hasText() || source->hasFormat(ExactTextFormat);
+    return source->hasText() || ExactText(*source);
 }
 
 void TextBox::insertFromMimeData(const QMimeData* source)
 {
-    if (source->hasFormat(ExactTextFormat)) {
-        const QByteArray exact = source->data(ExactTextFormat);
-        SetSelText(QString(reinterpret_cast<const QChar*>(exact.constData()), exact.size() / 2));
+    if (std::optional<QString> exact = ExactText(*source)) {
+        SetSelText(*exact);
         return;
     }
-    if (!source->hasText())
-        return;
-    // Other programs here end lines with LF alone; a text without any CR is taken that way.
-    QString text = source->text();
-    if (!text.contains(QChar(Cr)))
-        text.replace(QChar(Lf), QStringLiteral("\r\n"));
-    SetSelText(text);
+    if (source->hasText())
+        SetSelText(WithCrLfLineBreaks(source->text()));
 }
 
 QMimeData* TextBox::createMimeDataFromSelection() const
 {
     auto* data = new QMimeData;
     QString text = SelText();
-    data->setData(ExactTextFormat, QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2));
+    PutExactText(*data, text);
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     data->setText(text);
     return data;

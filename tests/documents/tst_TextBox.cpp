@@ -1,9 +1,12 @@
 // The text box adaptor: the program's text with CR LF line breaks over a QPlainTextEdit.
+#include "app/platform/QtClipboardText.h"
 #include "documents/TextBox.h"
 #include "tests/common/TestApp.h"
 
 #include <QAction>
 #include <QInputMethodEvent>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QMimeData>
 #include <QRandomGenerator>
 #include <QSignalSpy>
@@ -266,6 +269,12 @@ private slots:
         box.SetText(QString());
         box.insertFromMimeData(copied.get());
         QCOMPARE(box.Text(), QStringLiteral("x\ny\r\nz"));
+
+        // The right-button menu's copy and the paste command read the same exact text.
+        box.SetText(QStringLiteral("ねこ\nいぬ"));
+        box.selectAll();
+        QGuiApplication::clipboard()->setMimeData(box.createMimeDataFromSelection());
+        QCOMPARE(QtClipboardText().GetText(), QStringLiteral("ねこ\nいぬ"));
     }
 };
 
