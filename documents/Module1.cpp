@@ -12,8 +12,6 @@
 
 namespace {
 
-const QString NoName = QStringLiteral("なまえ　なし");
-
 TextBox* activeTextBox()
 {
     frmMDI* main = frmMDI::instance();
@@ -29,16 +27,7 @@ QString OpenFileName;
 
 void NewDocument()
 {
-    auto* document = new frmEdit;
-    // A file that could not be read leaves no window behind.
-    if (!document->LoadSucceeded()) {
-        delete document;
-        return;
-    }
-    if (frmMDI* main = frmMDI::instance())
-        main->AddDocumentWindow(document);
-    else
-        document->show();
+    ShowNewDocumentWindow();
 }
 
 void OpenDocument()
@@ -96,7 +85,7 @@ SaveOutcome SaveDocumentWithOutcome(frmEdit* target)
 {
     if (!target)
         return SaveOutcome::NotWritten;
-    if (target->Caption() == NoName)
+    if (target->Caption() == NoNameCaption)
         return saveAs(target);
     QPointer<frmEdit> guard(target);
     const int answer = Platform().messageBoxes().MsgBox(

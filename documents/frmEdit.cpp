@@ -23,7 +23,6 @@
 
 namespace {
 
-const QString NoName = QStringLiteral("なまえ　なし");
 const QString ChangeMark = QStringLiteral("CHANGE");
 
 // The first document window; its headme check mark is the page-header option.
@@ -197,7 +196,7 @@ void frmEdit::Load()
         }
         txtEdit->SetText(*text);
     } else {
-        SetCaption(NoName);
+        SetCaption(NoNameCaption);
     }
     txtEdit->Tag.clear();
     if (frmMDI* main = frmMDI::instance())
@@ -320,19 +319,30 @@ void frmEdit::fillWindowList()
     }
 }
 
-frmEdit* OpenFirstDocumentWindow()
+const QString NoNameCaption = QStringLiteral("なまえ　なし");
+
+frmEdit* ShowNewDocumentWindow()
 {
     auto* document = new frmEdit;
+    // A file that could not be read leaves no window behind.
     if (!document->LoadSucceeded()) {
-        // OpenFileName is empty again, so this one is an empty document.
         delete document;
-        document = new frmEdit;
+        return nullptr;
     }
-    firstDocumentSlot() = document;
     if (frmMDI* main = frmMDI::instance())
         main->AddDocumentWindow(document);
     else
         document->show();
+    return document;
+}
+
+frmEdit* OpenFirstDocumentWindow()
+{
+    frmEdit* document = ShowNewDocumentWindow();
+    // OpenFileName is empty again after a failed load, so this one is an empty document.
+    if (!document)
+        document = ShowNewDocumentWindow();
+    firstDocumentSlot() = document;
     return document;
 }
 

@@ -78,6 +78,13 @@ private:
     QList<QAction*> m_windowListItems;
 };
 
+// The caption of a document that has no file yet.
+extern const QString NoNameCaption;
+
+// Creates a document window (it loads by OpenFileName) and shows it maximised in the main
+// window. nullptr when the file it was given could not be read: no window is left then.
+frmEdit* ShowNewDocumentWindow();
+
 // The page-header option: the check mark of the first document window's headme item. While
 // no first document window exists, reading or flipping it first opens a new one into the slot.
 bool ReadHeaderOption();

@@ -55,9 +55,7 @@ void BuildPreviewPages(PreviewPageSet& pages, DocumentSource& document)
 
     PreviewRun host(pages, document);
     PageLayout run(host);
-    run.Begin();
-    run.TakeText(document.TakeText());
-    run.Run();
+    run.LayOut(document);
     PreviewPageCount = run.PageNumber();
 }
 

@@ -273,3 +273,10 @@ void PageLayout::Run()
     while (Pass()) {
     }
 }
+
+void PageLayout::LayOut(DocumentSource& document)
+{
+    Begin();
+    TakeText(document.TakeText());
+    Run();
+}

@@ -2,6 +2,7 @@
 // The page layout shared by printing and the preview: the page metrics, the page frame
 // (header and footer) and the layout run that breaks a text into lines and pages.
 #include "app/platform/PageSurface.h"
+#include "printing/DocumentSource.h"
 
 #include <QHash>
 #include <QString>
@@ -102,6 +103,9 @@ public:
     bool Pass();
     // Passes until the text is laid out.
     void Run();
+    // The whole run on a document: page 1 begins (its frame when asked), the text is taken,
+    // then every pass runs.
+    void LayOut(DocumentSource& document);
 
     int16_t PageNumber() const { return m_page; }
     bool Finished() const;

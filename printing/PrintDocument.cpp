@@ -8,26 +8,11 @@
 #include "printing/RunDocument.h"
 
 #include <QPointer>
+#include <QScopedValueRollback>
 
 namespace {
 
 bool g_printing = false;
-
-// Marks a printout as running for as long as it lives.
-class PrintingScope {
-public:
-    PrintingScope()
-        : m_was(g_printing)
-    {
-        g_printing = true;
-    }
-    ~PrintingScope() { g_printing = m_was; }
-    PrintingScope(const PrintingScope&) = delete;
-    PrintingScope& operator=(const PrintingScope&) = delete;
-
-private:
-    bool m_was;
-};
 
 // The print run's side of the layout: the printer's pages, window events before every line.
 class PrinterRun : public PageLayoutHost {
@@ -65,7 +50,7 @@ void PrintDocument()
     frmMDI* main = frmMDI::instance();
     if (!main)
         return;
-    PrintingScope scope;
+    const QScopedValueRollback<bool> printing(g_printing, true);
     // The document is the window active now, whatever becomes active later.
     const QPointer<frmEdit> window = main->ActiveDocument();
 
@@ -87,7 +72,7 @@ void PrintDocument()
 
 bool PrintRun(Printer& printer, DocumentSource& document)
 {
-    PrintingScope scope;
+    const QScopedValueRollback<bool> printing(g_printing, true);
     printer.SetFontName(document.FontName());
     printer.SetFontSize(document.FontSize());
     printer.SetScaleMode(ScaleMode::Millimeters);
@@ -95,10 +80,7 @@ bool PrintRun(Printer& printer, DocumentSource& document)
         return false;
 
     PrinterRun host(printer, document);
-    PageLayout run(host);
-    run.Begin();
-    run.TakeText(document.TakeText());
-    run.Run();
+    PageLayout(host).LayOut(document);
     // A printer that failed meanwhile has drawn nothing more; the job ends either way and the
     // program goes on.
     printer.EndPrintJob();

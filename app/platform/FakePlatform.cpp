@@ -3,8 +3,6 @@
 #include "app/platform/ProgramTitle.h"
 
 namespace {
-constexpr double MmPerTwip = 25.4 / 1440.0;
-
 QStringList linesOf(const QString& text)
 {
     return text.split(QStringLiteral("\r\n"));
@@ -20,12 +18,12 @@ FakePageSurface::FakePageSurface()
 
 double FakePageSurface::toUnit(double mm) const
 {
-    return m_scale == ScaleMode::Twips ? mm / MmPerTwip : mm;
+    return m_scale == ScaleMode::Twips ? MmToTwips(mm) : mm;
 }
 
 double FakePageSurface::fromUnit(double value) const
 {
-    return m_scale == ScaleMode::Twips ? value * MmPerTwip : value;
+    return m_scale == ScaleMode::Twips ? TwipsToMm(value) : value;
 }
 
 void FakePageSurface::SetScaleMode(ScaleMode mode) { m_scale = mode; }

@@ -7,6 +7,9 @@
 
 enum class ScaleMode { Twips, Millimeters };
 
+inline double TwipsToMm(double twips) { return twips * 25.4 / 1440.0; }
+inline double MmToTwips(double mm) { return mm * 1440.0 / 25.4; }
+
 class PageSurface {
 public:
     virtual ~PageSurface() = default;

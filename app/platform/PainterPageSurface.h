@@ -39,8 +39,8 @@ public:
     // The font drawn and measured with (pixel size in twips).
     QFont DrawingFont() const;
 
-    static double TwipsToMm(double twips) { return twips * 25.4 / 1440.0; }
-    static double MmToTwips(double mm) { return mm * 1440.0 / 25.4; }
+    static double TwipsToMm(double twips) { return ::TwipsToMm(twips); }
+    static double MmToTwips(double mm) { return ::MmToTwips(mm); }
 
 protected:
     // The painter to draw on, in twips from the top-left of the drawable area; begins drawing

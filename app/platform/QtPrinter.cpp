@@ -63,7 +63,7 @@ QSizeF QtPrinter::innerSizeTwips() const
 {
     // Millimetres, not points: Qt keeps metric paper sizes exact in millimetres but rounds them
     // to whole points.
-    return m_printer->pageLayout().paintRect(QPageLayout::Millimeter).size() * (1440.0 / 25.4);
+    return m_printer->pageLayout().paintRect(QPageLayout::Millimeter).size() * MmToTwips(1.0);
 }
 
 void QtPrinter::StartNewPage()

@@ -2,6 +2,8 @@
 // A main window with its first document window and the scripted platform, for the find and
 // replace dialog tests.
 #include "app/EndProgram.h"
+#include "app/Forms.h"
+#include "app/Twips.h"
 #include "app/frmMDI.h"
 #include "app/platform/FakePlatform.h"
 #include "documents/Module1.h"
@@ -9,6 +11,9 @@
 #include "documents/frmEdit.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QScreen>
+#include <QWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
@@ -88,6 +93,34 @@ public:
         return texts;
     }
 };
+
+// The window design both dialogs share: titled, owned by the main window and kept above it as a
+// dialog (so the main window's menu access keys do not reach into it), close box only, fixed
+// size in twips, its background colour, the default dialog font, loaded, centred on the screen.
+inline void CheckDialogFrame(QDialog* d, QWidget* main, const QString& title, const QColor& background,
+                             int widthTwips, int heightTwips)
+{
+    QCOMPARE(d->windowTitle(), title);
+    QCOMPARE(d->parentWidget(), main);
+    QVERIFY(!d->isModal());
+    const Qt::WindowFlags flags = d->windowFlags();
+    QCOMPARE(flags & Qt::WindowType_Mask, Qt::Dialog);
+    QCOMPARE(d->windowHandle()->transientParent(), main->windowHandle());
+    QVERIFY(flags & Qt::WindowCloseButtonHint);
+    QVERIFY(!(flags & Qt::WindowMinimizeButtonHint));
+    QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
+    QCOMPARE(d->size(), QSize(TwipsToPixelsX(widthTwips), TwipsToPixelsY(heightTwips)));
+    QCOMPARE(d->minimumSize(), d->maximumSize());
+    QCOMPARE(d->palette().color(QPalette::Window), background);
+    QVERIFY(d->autoFillBackground());
+    // The Japanese system's default dialog font, which every control inherits.
+    QCOMPARE(d->font().family(), QStringLiteral("ＭＳ Ｐゴシック"));
+    QCOMPARE(d->font().pointSize(), 9);
+    QVERIFY(Forms::All().contains(d));
+    const QPoint centre = d->screen()->availableGeometry().center();
+    QVERIFY2((d->frameGeometry().center() - centre).manhattanLength() <= 30,
+             qPrintable(QString("%1,%2").arg(d->frameGeometry().center().x()).arg(d->frameGeometry().center().y())));
+}
 
 // The widgets of `dialog` in the order Tab walks them, starting at `first`.
 inline QList<QWidget*> TabWalk(QWidget* first, int count)

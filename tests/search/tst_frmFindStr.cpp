@@ -74,32 +74,11 @@ void tst_frmFindStr::windowDesign()
     f.setDocument(QStringLiteral("ねこ"));
     frmFindStr* d = open();
     QVERIFY(d);
-    QCOMPARE(d->windowTitle(), QStringLiteral("もじをさがす"));
-    QCOMPARE(d->parentWidget(), static_cast<QWidget*>(f.main.data()));
-    QVERIFY(!d->isModal());
-    const Qt::WindowFlags flags = d->windowFlags();
-    // A dialog window kept above its owner (transient for it), so the main window's menu
-    // access keys do not reach into it.
-    QCOMPARE(flags & Qt::WindowType_Mask, Qt::Dialog);
-    QCOMPARE(d->windowHandle()->transientParent(), f.main->windowHandle());
-    QVERIFY(flags & Qt::WindowCloseButtonHint);
-    QVERIFY(!(flags & Qt::WindowMinimizeButtonHint));
-    QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
-    QCOMPARE(d->size(), QSize(TwipsToPixelsX(6075), TwipsToPixelsY(2880)));
-    QCOMPARE(d->minimumSize(), d->maximumSize());
-    QCOMPARE(d->palette().color(QPalette::Window), QColor(192, 192, 255));
-    QVERIFY(d->autoFillBackground());
-    // The Japanese system's default dialog font, which every control inherits.
-    QCOMPARE(d->font().family(), QStringLiteral("ＭＳ Ｐゴシック"));
-    QCOMPARE(d->font().pointSize(), 9);
+    CheckDialogFrame(d, f.main, QStringLiteral("もじをさがす"), QColor(192, 192, 255), 6075, 2880);
+    if (QTest::currentTestFailed())
+        return;
     QCOMPARE(d->chkTop->palette().color(QPalette::Window), QColor(192, 192, 255));
     QCOMPARE(d->chkMoji->palette().color(QPalette::Window), QColor(192, 192, 255));
-    QVERIFY(Forms::All().contains(d));
-
-    // Centred on the screen.
-    const QPoint centre = d->screen()->availableGeometry().center();
-    QVERIFY2((d->frameGeometry().center() - centre).manhattanLength() <= 30,
-             qPrintable(QString("%1,%2").arg(d->frameGeometry().center().x()).arg(d->frameGeometry().center().y())));
 
     struct Control {
         QWidget* widget;

@@ -83,27 +83,9 @@ void tst_frmReplaceStr::windowDesign()
     f.setDocument(QStringLiteral("ねこ"));
     frmReplaceStr* d = open();
     QVERIFY(d);
-    QCOMPARE(d->windowTitle(), QStringLiteral("ことばのおきかえ"));
-    QCOMPARE(d->parentWidget(), static_cast<QWidget*>(f.main.data()));
-    QVERIFY(!d->isModal());
-    const Qt::WindowFlags flags = d->windowFlags();
-    // A dialog window kept above its owner (transient for it), so the main window's menu
-    // access keys do not reach into it.
-    QCOMPARE(flags & Qt::WindowType_Mask, Qt::Dialog);
-    QCOMPARE(d->windowHandle()->transientParent(), f.main->windowHandle());
-    QVERIFY(flags & Qt::WindowCloseButtonHint);
-    QVERIFY(!(flags & Qt::WindowMinimizeButtonHint));
-    QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
-    QCOMPARE(d->size(), QSize(TwipsToPixelsX(6990), TwipsToPixelsY(3495)));
-    QCOMPARE(d->minimumSize(), d->maximumSize());
-    QCOMPARE(d->palette().color(QPalette::Window), QColor(255, 192, 192));
-    QVERIFY(d->autoFillBackground());
-    // The Japanese system's default dialog font, which every control inherits.
-    QCOMPARE(d->font().family(), QStringLiteral("ＭＳ Ｐゴシック"));
-    QCOMPARE(d->font().pointSize(), 9);
-    QVERIFY(Forms::All().contains(d));
-    const QPoint centre = d->screen()->availableGeometry().center();
-    QVERIFY((d->frameGeometry().center() - centre).manhattanLength() <= 30);
+    CheckDialogFrame(d, f.main, QStringLiteral("ことばのおきかえ"), QColor(255, 192, 192), 6990, 3495);
+    if (QTest::currentTestFailed())
+        return;
 
     struct Control {
         QWidget* widget;
