@@ -21,10 +21,7 @@ frmAbout::frmAbout(QWidget* owner)
     setWindowIcon(ProgramIcon());
     setModal(true);
     setFixedSize(TwipsToPixelsX(6525), TwipsToPixelsY(3615));
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, QColor(255, 192, 192));
-    setPalette(palette);
-    setAutoFillBackground(true);
+    SetBackground(this, QColor(255, 192, 192));
 
     cmdOK = new QPushButton(QStringLiteral("もどる(&Q)"), this);
     cmdOK->setObjectName(QStringLiteral("cmdOK"));

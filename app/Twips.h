@@ -14,3 +14,7 @@ double PixelsToTwipsY(double pixels);
 
 // A colour written &H00BBGGRR& (blue, green, red bytes, most significant first).
 QColor BgrColor(uint32_t bgr);
+
+class QWidget;
+// Fills the widget's background with `color`.
+void SetBackground(QWidget* widget, const QColor& color);

@@ -19,10 +19,7 @@ opening::opening(QWidget* parent)
     setObjectName(QStringLiteral("opening"));
     setAttribute(Qt::WA_DeleteOnClose);
     setFixedSize(TwipsToPixelsX(6135), TwipsToPixelsY(2295));
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, BgrColor(0x00C0FFFF));
-    setPalette(palette);
-    setAutoFillBackground(true);
+    SetBackground(this, BgrColor(0x00C0FFFF));
 
     MakeDesignLabel(this, QStringLiteral("フデモコ"), 2040, 480, QStringLiteral("ＭＳ Ｐゴシック"), 20.25, true, kText)
         ->setObjectName(QStringLiteral("Label1"));

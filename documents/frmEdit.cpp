@@ -41,10 +41,7 @@ frmEdit::frmEdit(QWidget* parent)
     : QWidget(parent)
 {
     setWindowIcon(ProgramIcon());
-    setAutoFillBackground(true);
-    QPalette background = palette();
-    background.setColor(QPalette::Window, BgrColor(0x00FFFFC0));
-    setPalette(background);
+    SetBackground(this, BgrColor(0x00FFFFC0));
 
     txtEdit = new TextBox(this);
     txtEdit->setObjectName(QStringLiteral("txtEdit"));

@@ -24,14 +24,6 @@ namespace {
 frmPreview* g_open = nullptr;
 
 constexpr double HomeOffset = 100;  // twips from picBase's top-left to a page at home
-
-void SetBackground(QWidget* widget, uint32_t bgr)
-{
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::Window, BgrColor(bgr));
-    widget->setPalette(palette);
-    widget->setAutoFillBackground(true);
-}
 }  // namespace
 
 // The window's pages as the layout sees them.
@@ -97,7 +89,7 @@ void frmPreview::buildWindow()
     connect(mnuClose, &QAction::triggered, this, &QWidget::close);
 
     m_client = new QWidget(this);
-    SetBackground(m_client, 0xC0FFC0);
+    SetBackground(m_client, BgrColor(0x00C0FFC0));
     layout->addWidget(m_client, 1);
     m_client->installEventFilter(this);
     resize(TwipsToPixelsX(6840), TwipsToPixelsY(4155) + menuBar->sizeHint().height());
@@ -115,7 +107,7 @@ void frmPreview::buildWindow()
     HScroll1->setGeometry(TwipsRect(0, 3720, 5055, ScrollBarLayout::BarThickness));
     VScroll1->setGeometry(TwipsRect(5040, 0, ScrollBarLayout::BarThickness, 3735));
     picBase->setGeometry(TwipsRect(0, 0, 3375, 2775));
-    SetBackground(picBase, 0xFFC0C0);
+    SetBackground(picBase, BgrColor(0x00FFC0C0));
     VScroll1->raise();
     HScroll1->raise();
     connect(VScroll1, &QScrollBar::valueChanged, this, [this](int y) {

@@ -26,10 +26,7 @@ void SetUp(QDialog* dialog, const QString& title, const QColor& background, doub
     // The captions were fitted to the Japanese system's default dialog font; the controls
     // inherit it from the window.
     dialog->setFont(QFont(QStringLiteral("ＭＳ Ｐゴシック"), 9));
-    QPalette palette = dialog->palette();
-    palette.setColor(QPalette::Window, background);
-    dialog->setPalette(palette);
-    dialog->setAutoFillBackground(true);
+    SetBackground(dialog, background);
 }
 
 void CentreOnScreen(QWidget* window)
