@@ -1,8 +1,8 @@
 #include "about/frmAbout.h"
 
-#include "app/Forms.h"
-#include "app/Pictures.h"
-#include "app/Twips.h"
+#include "app/platform/Forms.h"
+#include "app/platform/Pictures.h"
+#include "app/platform/Twips.h"
 
 #include <QLabel>
 #include <QPainter>

@@ -1,17 +1,21 @@
 #include "app/frmMDI.h"
 
 #include "about/frmAbout.h"
-#include "app/EndProgram.h"
-#include "app/Forms.h"
-#include "app/Pictures.h"
 #include "app/StatusClock.h"
-#include "app/Twips.h"
+#include "app/ToolbarButtons.h"
+#include "app/platform/EndProgram.h"
+#include "app/platform/Forms.h"
+#include "app/platform/MessageBoxes.h"
+#include "app/platform/Pictures.h"
 #include "app/platform/Platform.h"
 #include "app/platform/ProgramTitle.h"
+#include "app/platform/Twips.h"
 #include "documents/Module1.h"
 #include "documents/frmEdit.h"
 #include "printing/PrintDocument.h"
 #include "printing/frmPreview.h"
+#include "search/frmFindStr.h"
+#include "search/frmReplaceStr.h"
 
 #include <QAction>
 #include <QApplication>
@@ -27,36 +31,6 @@
 
 namespace {
 
-frmMDI* g_instance = nullptr;
-
-struct ToolbarEntry {
-    int index;
-    const char* caption;
-    const char* toolTip;
-};
-
-// Push buttons of the toolbar; the indexes missing here (4, 7, 11, 13) are separators.
-const ToolbarEntry kButtons[] = {
-    {1, "あたらしく", "あたらしく　文を　つくる"},
-    {2, "ひらく", "前に　つくった　文を　ひらく"},
-    {3, "ほぞん", "つくった　文を　ほぞんする"},
-    {5, "ようす", "いんさつの　ようすを　見る"},
-    {6, "いんさつ", "いんさつを　はじめる"},
-    {8, "きりとり", "えらんだ　ところを　きりとる"},
-    {9, "コピー", "えらんだ　ところを　コピーする"},
-    {10, "はりつけ", "はりつける"},
-    {12, "おわる", "フデモコを　おわる"},
-    {14, "バージョン", "「バージョンについて」を　見る"},
-};
-
-const ToolbarEntry* buttonEntry(int index)
-{
-    for (const ToolbarEntry& e : kButtons)
-        if (e.index == index)
-            return &e;
-    return nullptr;
-}
-
 const QString kNoPrinter = QStringLiteral("プリンタが　つながって　いません");
 
 }  // namespace
@@ -64,7 +38,6 @@ const QString kNoPrinter = QStringLiteral("プリンタが　つながって　�
 frmMDI::frmMDI(QWidget* parent)
     : QMainWindow(parent)
 {
-    g_instance = this;
     setAttribute(Qt::WA_DeleteOnClose, false);
     setWindowIcon(ProgramIcon());
     // The design place and size, used when the child restores the maximised window.
@@ -104,11 +77,7 @@ frmMDI::~frmMDI()
     for (QMdiSubWindow* sub : m_mdiArea->findChildren<QMdiSubWindow*>())
         disconnect(sub, nullptr, this, nullptr);
     Forms::Unloaded(this);
-    if (g_instance == this)
-        g_instance = nullptr;
 }
-
-frmMDI* frmMDI::instance() { return g_instance; }
 
 void frmMDI::Load(QWidget* splash)
 {
@@ -116,7 +85,7 @@ void frmMDI::Load(QWidget* splash)
         splash->close();
     SetProgramTitle(QStringLiteral("フデモコ３"));
     setWindowTitle(ProgramTitle());
-    OpenFirstDocumentWindow();
+    OpenFirstDocumentWindow(*this);
     const QString printer = Platform().printer().DeviceName();
     SetPanelText(1, printer.isEmpty() ? kNoPrinter : QStringLiteral("通常使うプリンタ ： ") + printer);
     HelpFileName = QStringLiteral("fudemoko.chm");
@@ -138,8 +107,8 @@ void frmMDI::buildMenu()
     helpme = helptitle->addAction(QStringLiteral("ヘルプを　みる(&H)"));
     verme = helptitle->addAction(QStringLiteral("「バージョンについて」を　みる(&A)"));
 
-    connect(mnuNew, &QAction::triggered, this, [] { Module1::NewDocument(); });
-    connect(mnuOpen, &QAction::triggered, this, [] { Module1::OpenDocument(); });
+    connect(mnuNew, &QAction::triggered, this, [this] { Module1::NewDocument(*this); });
+    connect(mnuOpen, &QAction::triggered, this, [this] { Module1::OpenDocument(*this); });
     connect(mnuExit, &QAction::triggered, this, &frmMDI::ExitQuestion);
     // A click has already flipped the checkable item's mark; the toolbar follows it.
     connect(mnuToolBar, &QAction::triggered, this, [this] { m_toolbar->setVisible(!mnuToolBar->isChecked()); });
@@ -162,13 +131,14 @@ void frmMDI::buildToolbar()
     m_toolbar->toggleViewAction()->setEnabled(false);
     addToolBar(Qt::TopToolBarArea, m_toolbar);
 
-    for (int index = 1; index <= 14; ++index) {
-        const ToolbarEntry* entry = buttonEntry(index);
+    for (int index = 1; index <= ToolbarButtonCount; ++index) {
+        const ToolbarButtonEntry* entry = FindToolbarButton(index);
         if (!entry) {
             m_buttons.append(m_toolbar->addSeparator());
             continue;
         }
-        QAction* button = m_toolbar->addAction(QIcon(ToolbarPicture(index)), QString::fromUtf8(entry->caption));
+        QAction* button = m_toolbar->addAction(QIcon(PictureNamed(QLatin1String(entry->picture))),
+                                               QString::fromUtf8(entry->caption));
         button->setToolTip(QString::fromUtf8(entry->toolTip));
         button->setObjectName(QStringLiteral("Button%1").arg(index));
         connect(button, &QAction::triggered, this, [this, index] { ClickToolbarButton(index); });
@@ -216,41 +186,48 @@ void frmMDI::ClickToolbarButton(int index)
     QAction* button = ToolbarButton(index);
     if (!button || button->isSeparator() || !button->isEnabled())
         return;
-    switch (index) {
-    case 1:
+    switch (FindToolbarButton(index)->command) {
+    case ToolbarCommand::New:
         Module1::OpenFileName.clear();
-        Module1::NewDocument();
+        Module1::NewDocument(*this);
         break;
-    case 2:
-        Module1::OpenDocument();
+    case ToolbarCommand::Open:
+        Module1::OpenDocument(*this);
         break;
-    case 3:
+    case ToolbarCommand::Save:
         if (frmEdit* doc = ActiveDocument())
-            Module1::SaveDocument(doc);
+            Module1::SaveDocument(*this, doc);
         break;
-    case 5:
-        ShowPreview();
+    case ToolbarCommand::Preview:
+        ShowPreview(*this);
         break;
-    case 6:
-        Module1::PrintDocument();
+    case ToolbarCommand::Print:
+        Module1::PrintDocument(*this);
         break;
-    case 8:
-        Module1::CutSelection();
+    case ToolbarCommand::Cut:
+        Module1::CutSelection(*this);
         break;
-    case 9:
-        Module1::CopySelection();
+    case ToolbarCommand::Copy:
+        Module1::CopySelection(*this);
         break;
-    case 10:
-        Module1::PasteClipboard();
+    case ToolbarCommand::Paste:
+        Module1::PasteClipboard(*this);
         break;
-    case 12:
+    case ToolbarCommand::Exit:
         ExitQuestion();
         break;
-    case 14:
+    case ToolbarCommand::About:
         ShowAbout();
         break;
-    default:
-        break;
+    }
+}
+
+void frmMDI::EnableDocumentButtons(bool enabled)
+{
+    for (int index = 1; index <= ToolbarButtonCount; ++index) {
+        const ToolbarButtonEntry* entry = FindToolbarButton(index);
+        if (entry && entry->needsDocument)
+            SetToolbarButtonEnabled(index, enabled);
     }
 }
 
@@ -283,8 +260,9 @@ QList<frmEdit*> frmMDI::DocumentWindows() const
     return docs;
 }
 
-QMdiSubWindow* frmMDI::AddDocumentWindow(frmEdit* document)
+void frmMDI::AddDocumentWindow(frmEdit* document)
 {
+    wireDocumentMenus(document);
     QMdiSubWindow* sub = m_mdiArea->addSubWindow(document);
     sub->setAttribute(Qt::WA_DeleteOnClose);
     sub->setWindowIcon(ProgramIcon());
@@ -300,7 +278,33 @@ QMdiSubWindow* frmMDI::AddDocumentWindow(frmEdit* document)
     sub->showMaximized();
     m_mdiArea->setActiveSubWindow(sub);
     document->setFocus();
-    return sub;
+}
+
+void frmMDI::ActivateDocument(frmEdit* document)
+{
+    auto* sub = document ? qobject_cast<QMdiSubWindow*>(document->parentWidget()) : nullptr;
+    if (sub && m_mdiArea->activeSubWindow() != sub)
+        m_mdiArea->setActiveSubWindow(sub);
+}
+
+void frmMDI::wireDocumentMenus(frmEdit* document)
+{
+    connect(document->mnuPrintSetting, &QAction::triggered, this, [this] { Module1::PrinterSetup(*this); });
+    connect(document->mnuPreview, &QAction::triggered, this, [this] { ShowPreview(*this); });
+    connect(document->mnuPrint, &QAction::triggered, this, [this] { Module1::PrintDocument(*this); });
+    connect(document->mnuExit, &QAction::triggered, this, [this] {
+        CloseAllDocuments();
+        ExitQuestion();
+    });
+    connect(document->mnuFind, &QAction::triggered, this, [this] { ShowFindDialog(*this); });
+    connect(document->mnuReplace, &QAction::triggered, this, [this] { ShowReplaceDialog(*this); });
+    // The click flipped the document's own mark; the main window's mark and the toolbar follow.
+    connect(document->mnuToolBar, &QAction::triggered, this, &frmMDI::FlipToolbarMark);
+    connect(document->mnuCascade, &QAction::triggered, this, [this] { Arrange(0); });
+    connect(document->mnuTile, &QAction::triggered, this, [this] { Arrange(1); });
+    QPointer<frmEdit> owner(document);
+    connect(document->helpme, &QAction::triggered, this, [this, owner] { ShowHelp(owner); });
+    connect(document->verme, &QAction::triggered, this, &frmMDI::ShowAbout);
 }
 
 void frmMDI::Arrange(int arrangement)
@@ -342,8 +346,8 @@ void frmMDI::showMenusOf(frmEdit* document)
 void frmMDI::ExitQuestion()
 {
     const int answer = Platform().messageBoxes().MsgBox(
-        this, QStringLiteral("おわりにしますか？") + QChar(13), 36, QStringLiteral("おわり"));
-    if (answer == 6)
+        this, QStringLiteral("おわりにしますか？") + QChar(u'\r'), MsgStyle::YesNoQuestion, QStringLiteral("おわり"));
+    if (answer == MsgAnswer::Yes)
         EndProgram();
 }
 
@@ -353,14 +357,9 @@ void frmMDI::FlipToolbarMark()
     m_toolbar->setVisible(!mnuToolBar->isChecked());
 }
 
-void frmMDI::ToolbarSwitch()
-{
-    FlipToolbarMark();
-}
-
 void frmMDI::ShowHelp(QWidget* owner)
 {
-    Platform().helpViewer().HtmlHelp(owner, HelpFileName, 0, 0);
+    Platform().helpViewer().HtmlHelp(owner, HelpFileName, HelpCommand::DisplayTopic, 0);
 }
 
 void frmMDI::ShowAbout()

@@ -2,6 +2,7 @@
 // frmMDI: the main window. A multiple-document frame with the toolbar, the status bar, its own
 // small menu (seen while no document window is open) and CommonDialog1.
 #include "app/platform/CommonDialog.h"
+#include "documents/DocumentHost.h"
 
 #include <QList>
 #include <QMainWindow>
@@ -17,24 +18,26 @@ class QToolBar;
 class QToolButton;
 class frmEdit;
 
-class frmMDI : public QMainWindow {
+class frmMDI : public QMainWindow, public DocumentHost {
     Q_OBJECT
 public:
     explicit frmMDI(QWidget* parent = nullptr);
     ~frmMDI() override;
 
-    // The one main window of the run (nullptr before it is created).
-    static frmMDI* instance();
-
     // Runs the main window's load: closes `splash`, sets the title, opens the first document
     // window, writes the printer's name into panel 1 and sets HelpFileName.
     void Load(QWidget* splash);
 
-    // The document window last active inside the frame (also while a dialog has the focus).
-    frmEdit* ActiveDocument() const;
-    QList<frmEdit*> DocumentWindows() const;
-    // Puts a loaded document window into the frame, maximised and active.
-    QMdiSubWindow* AddDocumentWindow(frmEdit* document);
+    // DocumentHost: what the windows below the main window get of it.
+    QWidget* HostWindow() override { return this; }
+    CommonDialog& StandardDialog() override { return CommonDialog1; }
+    frmEdit* ActiveDocument() const override;
+    QList<frmEdit*> DocumentWindows() const override;
+    // Puts the window into the frame, maximised and active, and wires its menu items whose
+    // commands live outside the documents.
+    void AddDocumentWindow(frmEdit* document) override;
+    void ActivateDocument(frmEdit* document) override;
+    void EnableDocumentButtons(bool enabled) override;
     QMdiArea* mdiArea() const { return m_mdiArea; }
     // Arranges the document windows: 0 cascade, 1 tile horizontally.
     void Arrange(int arrangement);
@@ -61,8 +64,6 @@ public:
 
     // The exit question; Yes ends the program at once.
     void ExitQuestion();
-    // Flips mnuToolBar's check mark and shows the toolbar exactly when it has none.
-    void ToolbarSwitch();
     // Flips only the main window's check mark and makes the toolbar follow it.
     void FlipToolbarMark();
     void ShowHelp(QWidget* owner);
@@ -78,6 +79,7 @@ private:
     void buildStatusBar();
     void updateClock();
     void showMenusOf(frmEdit* document);
+    void wireDocumentMenus(frmEdit* document);
 
     QMdiArea* m_mdiArea = nullptr;
     QToolBar* m_toolbar = nullptr;

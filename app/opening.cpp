@@ -1,6 +1,6 @@
 #include "app/opening.h"
 
-#include "app/Twips.h"
+#include "app/platform/Twips.h"
 #include "app/frmMDI.h"
 
 #include <QCloseEvent>

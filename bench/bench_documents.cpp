@@ -2,7 +2,8 @@
 // QPlainTextEdit::setPlainText of the same text in the same run.
 #include "BenchReport.h"
 #include "documents/TextBox.h"
-#include "documents/TextFile.h"
+#include "core/TextFile.h"
+#include "app/frmMDI.h"
 #include "documents/frmEdit.h"
 
 #include <QApplication>
@@ -95,9 +96,11 @@ BENCHMARK(BM_Save)->Unit(benchmark::kMillisecond);
 // One typed character in a shown document window, with its change handling and repaint.
 void typeInto(benchmark::State& state, const QString& text)
 {
-    frmEdit window;
-    window.resize(800, 600);
-    window.show();
+    frmMDI main;
+    main.Load(nullptr);
+    main.resize(800, 600);
+    main.show();
+    frmEdit& window = *main.ActiveDocument();
     window.txtEdit->SetText(text);
     window.txtEdit->SetSelStart(window.txtEdit->TextLength() / 2);
     QApplication::processEvents();

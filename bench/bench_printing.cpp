@@ -8,7 +8,7 @@
 #include "app/platform/QtPrinter.h"
 #include "documents/Module1.h"
 #include "printing/BuildPreviewPages.h"
-#include "printing/DocumentSource.h"
+#include "core/DocumentSource.h"
 #include "printing/PrintDocument.h"
 
 #include <QApplication>

@@ -2,8 +2,8 @@
 // replace all against one QString::replace, on book-sized texts.
 #include "BenchReport.h"
 
-#include "search/FindText.h"
-#include "search/ReplaceAll.h"
+#include "core/FindText.h"
+#include "core/ReplaceAll.h"
 
 #include <QRandomGenerator>
 #include <QString>

@@ -2,20 +2,21 @@
 // counters of Module1 live with the page layout that sets them.)
 #include "documents/Module1.h"
 
-#include "app/frmMDI.h"
+#include "app/platform/CommonDialog.h"
+#include "app/platform/MessageBoxes.h"
 #include "app/platform/Platform.h"
+#include "core/TextFile.h"
+#include "documents/DocumentHost.h"
 #include "documents/TextBox.h"
-#include "documents/TextFile.h"
 #include "documents/frmEdit.h"
 
 #include <QPointer>
 
 namespace {
 
-TextBox* activeTextBox()
+TextBox* activeTextBox(const DocumentHost& host)
 {
-    frmMDI* main = frmMDI::instance();
-    frmEdit* active = main ? main->ActiveDocument() : nullptr;
+    frmEdit* active = host.ActiveDocument();
     return active ? active->txtEdit : nullptr;
 }
 
@@ -25,41 +26,37 @@ namespace Module1 {
 
 QString OpenFileName;
 
-void NewDocument()
+void NewDocument(DocumentHost& host)
 {
-    ShowNewDocumentWindow();
+    ShowNewDocumentWindow(host);
 }
 
-void OpenDocument()
+void OpenDocument(DocumentHost& host)
 {
-    frmMDI* main = frmMDI::instance();
-    if (!main)
-        return;
-    CommonDialog& dialog = main->CommonDialog1;
+    CommonDialog& dialog = host.StandardDialog();
     dialog.CancelError = true;
     dialog.Flags = DialogFlags::OFN_PATHMUSTEXIST | DialogFlags::OFN_FILEMUSTEXIST;
     dialog.Filter = TextFileFilter;
-    if (!dialog.ShowOpen(main))
+    if (!dialog.ShowOpen(host.HostWindow()))
         return;
     OpenFileName = dialog.FileName;
-    NewDocument();
+    NewDocument(host);
 }
 
 namespace {
 
 // The save-as command, telling what came of it.
-SaveOutcome saveAs(frmEdit* target)
+SaveOutcome saveAs(DocumentHost& host, frmEdit* target)
 {
-    frmMDI* main = frmMDI::instance();
-    if (!target || !main)
+    if (!target)
         return SaveOutcome::NotWritten;
     QPointer<frmEdit> guard(target);
-    CommonDialog& dialog = main->CommonDialog1;
+    CommonDialog& dialog = host.StandardDialog();
     dialog.CancelError = true;
     dialog.Flags = DialogFlags::OFN_PATHMUSTEXIST | DialogFlags::OFN_OVERWRITEPROMPT
         | DialogFlags::OFN_HIDEREADONLY;
     dialog.Filter = TextFileFilter;
-    if (!dialog.ShowSave(main) || !guard)
+    if (!dialog.ShowSave(host.HostWindow()) || !guard)
         return SaveOutcome::NotWritten;
     OpenFileName = dialog.FileName;
     guard->SetCaption(OpenFileName);
@@ -71,22 +68,22 @@ SaveOutcome saveAs(frmEdit* target)
 
 }  // namespace
 
-void SaveDocument(frmEdit* target)
+void SaveDocument(DocumentHost& host, frmEdit* target)
 {
-    SaveDocumentWithOutcome(target);
+    SaveDocumentWithOutcome(host, target);
 }
 
-void SaveDocumentAs(frmEdit* target)
+void SaveDocumentAs(DocumentHost& host, frmEdit* target)
 {
-    saveAs(target);
+    saveAs(host, target);
 }
 
-SaveOutcome SaveDocumentWithOutcome(frmEdit* target)
+SaveOutcome SaveDocumentWithOutcome(DocumentHost& host, frmEdit* target)
 {
     if (!target)
         return SaveOutcome::NotWritten;
     if (target->Caption() == NoNameCaption)
-        return saveAs(target);
+        return saveAs(host, target);
     QPointer<frmEdit> guard(target);
     const int answer = Platform().messageBoxes().MsgBox(
         target, QStringLiteral("おなじ　なまえの　ファイルが　あります。うわがきしますか？") + QChar(u'\r'),
@@ -104,26 +101,26 @@ bool WriteDocument(frmEdit* target, const QString& path)
     return true;
 }
 
-void CutSelection()
+void CutSelection(DocumentHost& host)
 {
-    TextBox* box = activeTextBox();
+    TextBox* box = activeTextBox(host);
     if (!box || box->SelLength() <= 0)
         return;
     Platform().clipboard().SetText(box->SelText());
     box->SetSelText(QString());
 }
 
-void CopySelection()
+void CopySelection(DocumentHost& host)
 {
-    TextBox* box = activeTextBox();
+    TextBox* box = activeTextBox(host);
     if (!box || box->SelLength() <= 0)
         return;
     Platform().clipboard().SetText(box->SelText());
 }
 
-void PasteClipboard()
+void PasteClipboard(DocumentHost& host)
 {
-    TextBox* box = activeTextBox();
+    TextBox* box = activeTextBox(host);
     if (!box)
         return;
     const QString text = Platform().clipboard().GetText();

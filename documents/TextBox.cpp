@@ -1,5 +1,7 @@
 #include "documents/TextBox.h"
 
+#include "core/DocumentText.h"
+
 #include "app/platform/ClipboardText.h"
 
 #include <QAction>
@@ -9,90 +11,21 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
-namespace {
-
-constexpr char16_t Cr = u'\r';
-constexpr char16_t Lf = u'\n';
-constexpr char16_t BlockSeparator = 0x2029;
-
-}  // namespace
-
 TextBox::TextBox(QWidget* parent)
     : QPlainTextEdit(parent)
 {
     connect(this, &QPlainTextEdit::textChanged, this, &TextBox::Change);
 }
 
-QString TextBox::ToDocument(QStringView text)
-{
-    QString result(text.size(), Qt::Uninitialized);
-    char16_t* out = reinterpret_cast<char16_t*>(result.data());
-    const char16_t* in = text.utf16();
-    const qsizetype size = text.size();
-    qsizetype n = 0;
-    for (qsizetype i = 0; i < size; ++i) {
-        const char16_t c = in[i];
-        if (c == Cr) {
-            if (i + 1 < size && in[i + 1] == Lf) {
-                out[n++] = Lf;  // a line break of the document
-                ++i;
-            } else {
-                out[n++] = LoneCrStandIn;
-            }
-        } else if (c == Lf) {
-            out[n++] = LoneLfStandIn;
-        } else if (c == BlockSeparator) {
-            out[n++] = ParagraphSeparatorStandIn;
-        } else {
-            out[n++] = c;
-        }
-    }
-    result.truncate(n);
-    return result;
-}
-
-QString TextBox::FromDocument(QStringView documentText)
-{
-    const qsizetype size = documentText.size();
-    const char16_t* in = documentText.utf16();
-    qsizetype breaks = 0;
-    for (qsizetype i = 0; i < size; ++i)
-        if (in[i] == BlockSeparator)
-            ++breaks;
-    QString result(size + breaks, Qt::Uninitialized);
-    char16_t* out = reinterpret_cast<char16_t*>(result.data());
-    for (qsizetype i = 0; i < size; ++i) {
-        const char16_t c = in[i];
-        switch (c) {
-        case BlockSeparator:
-            *out++ = Cr;
-            *out++ = Lf;
-            break;
-        case LoneLfStandIn:
-            *out++ = Lf;
-            break;
-        case LoneCrStandIn:
-            *out++ = Cr;
-            break;
-        case ParagraphSeparatorStandIn:
-            *out++ = BlockSeparator;
-            break;
-        default:
-            *out++ = c;
-        }
-    }
-    return result;
-}
-
 QString TextBox::Text() const
 {
-    return FromDocument(document()->toRawText());
+    return DocumentText::FromDocument(document()->toRawText());
 }
 
 void TextBox::SetText(const QString& text)
 {
     // One assignment: the document is replaced at once and the change handling runs once.
-    setPlainText(ToDocument(text));
+    setPlainText(DocumentText::ToDocument(text));
 }
 
 bool TextBox::IsEmpty() const
@@ -168,7 +101,7 @@ void TextBox::SetSelLength(int length)
 
 QString TextBox::SelText() const
 {
-    return FromDocument(textCursor().selectedText());
+    return DocumentText::FromDocument(textCursor().selectedText());
 }
 
 void TextBox::SetSelText(const QString& text)
@@ -179,7 +112,7 @@ void TextBox::SetSelText(const QString& text)
             return;
         cursor.removeSelectedText();
     } else {
-        cursor.insertText(ToDocument(text));
+        cursor.insertText(DocumentText::ToDocument(text));
     }
     setTextCursor(cursor);
     ensureCursorVisible();
@@ -193,7 +126,7 @@ void TextBox::ReplaceWholeText(const QString& text)
     if (text.isEmpty())
         cursor.removeSelectedText();
     else
-        cursor.insertText(ToDocument(text));
+        cursor.insertText(DocumentText::ToDocument(text));
     cursor.endEditBlock();
 }
 

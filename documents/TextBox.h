@@ -40,15 +40,6 @@ public:
     // The menu items whose Ctrl shortcuts win over the box's own keys while they are enabled.
     void SetMenuShortcuts(const QList<QAction*>& actions);
 
-    // In the document a lone LF or CR of the text is held as a stand-in, like an undecodable
-    // byte (U+DC00 + the byte), so that it stays inside its line and shows as a mark.
-    static constexpr char16_t LoneLfStandIn = 0xDC0A;
-    static constexpr char16_t LoneCrStandIn = 0xDC0D;
-    // A paragraph separator of the text would end the document's line; it is held the same way.
-    static constexpr char16_t ParagraphSeparatorStandIn = 0xDC29;
-    // The program's text (CR LF line breaks) as the document holds it, and back.
-    static QString ToDocument(QStringView text);
-    static QString FromDocument(QStringView documentText);
     // Position mapping between the program's text (CR LF as two) and the document.
     int ToProgramPosition(int documentPosition) const;
     int ToDocumentPosition(int programPosition) const;

@@ -1,17 +1,14 @@
 #include "documents/frmEdit.h"
 
-#include "app/Forms.h"
-#include "app/Pictures.h"
-#include "app/Twips.h"
-#include "app/frmMDI.h"
+#include "app/platform/Forms.h"
+#include "app/platform/MessageBoxes.h"
+#include "app/platform/Pictures.h"
 #include "app/platform/Platform.h"
+#include "app/platform/Twips.h"
+#include "core/TextFile.h"
+#include "documents/DocumentHost.h"
 #include "documents/Module1.h"
 #include "documents/TextBox.h"
-#include "documents/TextFile.h"
-#include "printing/PrintDocument.h"
-#include "printing/frmPreview.h"
-#include "search/frmFindStr.h"
-#include "search/frmReplaceStr.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -32,13 +29,11 @@ QPointer<frmEdit>& firstDocumentSlot()
     return slot;
 }
 
-// The document buttons of the toolbar that only make sense while a document is open.
-constexpr int DocumentButtons[] = {3, 5, 6, 8, 9, 10};
-
 }  // namespace
 
-frmEdit::frmEdit(QWidget* parent)
+frmEdit::frmEdit(DocumentHost& host, QWidget* parent)
     : QWidget(parent)
+    , m_host(host)
 {
     setWindowIcon(ProgramIcon());
     SetBackground(this, BgrColor(0x00FFFFC0));
@@ -125,56 +120,19 @@ void frmEdit::buildMenus()
         action->setShortcutContext(Qt::WindowShortcut);
     txtEdit->SetMenuShortcuts(withShortcuts);
 
-    connect(mnuNew, &QAction::triggered, this, [] { Module1::NewDocument(); });
-    connect(mnuOpen, &QAction::triggered, this, [] { Module1::OpenDocument(); });
-    connect(mnuUpdate, &QAction::triggered, this, [] {
-        if (frmMDI* main = frmMDI::instance())
-            Module1::SaveDocument(main->ActiveDocument());
-    });
-    connect(mnuSave, &QAction::triggered, this, [] {
-        if (frmMDI* main = frmMDI::instance())
-            Module1::SaveDocumentAs(main->ActiveDocument());
-    });
-    connect(mnuPrintSetting, &QAction::triggered, this, [] { Module1::PrinterSetup(); });
+    connect(mnuNew, &QAction::triggered, this, [this] { Module1::NewDocument(m_host); });
+    connect(mnuOpen, &QAction::triggered, this, [this] { Module1::OpenDocument(m_host); });
+    connect(mnuUpdate, &QAction::triggered, this, [this] { Module1::SaveDocument(m_host, m_host.ActiveDocument()); });
+    connect(mnuSave, &QAction::triggered, this, [this] { Module1::SaveDocumentAs(m_host, m_host.ActiveDocument()); });
     connect(headme, &QAction::triggered, this, [this] {
         // The click flipped this item's own mark; the option lives in the first window only.
         headme->setChecked(!headme->isChecked());
-        FlipHeaderOption();
+        FlipHeaderOption(m_host);
     });
-    connect(mnuPreview, &QAction::triggered, this, [] { ShowPreview(); });
-    connect(mnuPrint, &QAction::triggered, this, [] { Module1::PrintDocument(); });
-    connect(mnuExit, &QAction::triggered, this, [] {
-        CloseAllDocuments();
-        if (frmMDI* main = frmMDI::instance())
-            main->ExitQuestion();
-    });
-    connect(mnuCut, &QAction::triggered, this, [] { Module1::CutSelection(); });
-    connect(mnuCopy, &QAction::triggered, this, [] { Module1::CopySelection(); });
-    connect(mnuPaste, &QAction::triggered, this, [] { Module1::PasteClipboard(); });
-    connect(mnuFind, &QAction::triggered, this, [] { ShowFindDialog(); });
-    connect(mnuReplace, &QAction::triggered, this, [] { ShowReplaceDialog(); });
-    // The click flipped this item's own mark; the main window's mark and the toolbar follow.
-    connect(mnuToolBar, &QAction::triggered, this, [] {
-        if (frmMDI* main = frmMDI::instance())
-            main->FlipToolbarMark();
-    });
+    connect(mnuCut, &QAction::triggered, this, [this] { Module1::CutSelection(m_host); });
+    connect(mnuCopy, &QAction::triggered, this, [this] { Module1::CopySelection(m_host); });
+    connect(mnuPaste, &QAction::triggered, this, [this] { Module1::PasteClipboard(m_host); });
     connect(mnuWindow, &QMenu::aboutToShow, this, &frmEdit::fillWindowList);
-    connect(mnuCascade, &QAction::triggered, this, [] {
-        if (frmMDI* main = frmMDI::instance())
-            main->Arrange(0);
-    });
-    connect(mnuTile, &QAction::triggered, this, [] {
-        if (frmMDI* main = frmMDI::instance())
-            main->Arrange(1);
-    });
-    connect(helpme, &QAction::triggered, this, [this] {
-        if (frmMDI* main = frmMDI::instance())
-            main->ShowHelp(this);
-    });
-    connect(verme, &QAction::triggered, this, [] {
-        if (frmMDI* main = frmMDI::instance())
-            main->ShowAbout();
-    });
 }
 
 void frmEdit::Load()
@@ -196,9 +154,7 @@ void frmEdit::Load()
         SetCaption(NoNameCaption);
     }
     txtEdit->Tag.clear();
-    if (frmMDI* main = frmMDI::instance())
-        for (int index = 1; index <= 14; ++index)
-            main->SetToolbarButtonEnabled(index, true);
+    m_host.EnableDocumentButtons(true);
     HelpFileName = QStringLiteral("fudemoko.chm");
     Forms::Loaded(this);
 }
@@ -216,7 +172,6 @@ QString frmEdit::Caption() const
 void frmEdit::SetCaption(const QString& caption)
 {
     setWindowTitle(caption);
-    emit CaptionChanged(caption);
 }
 
 QList<QMenu*> frmEdit::MenuBarMenus() const
@@ -253,7 +208,7 @@ void frmEdit::closeEvent(QCloseEvent* event)
             this, QStringLiteral("ほぞんしますか？"), MsgStyle::YesNoCancelQuestion, Caption());
         if (answer == MsgAnswer::Yes) {
             // A text that could not be written is nowhere else: the window keeps it, open.
-            if (Module1::SaveDocumentWithOutcome(this) == Module1::SaveOutcome::WriteFailed) {
+            if (Module1::SaveDocumentWithOutcome(m_host, this) == Module1::SaveOutcome::WriteFailed) {
                 event->ignore();
                 return;
             }
@@ -272,11 +227,8 @@ void frmEdit::closeEvent(QCloseEvent* event)
     for (QWidget* window : Forms::All())
         if (window != this && qobject_cast<frmEdit*>(window))
             othersOpen = true;
-    if (!othersOpen) {
-        if (frmMDI* main = frmMDI::instance())
-            for (int index : DocumentButtons)
-                main->SetToolbarButtonEnabled(index, false);
-    }
+    if (!othersOpen)
+        m_host.EnableDocumentButtons(false);
 }
 
 bool frmEdit::RequestClose()
@@ -290,13 +242,10 @@ void frmEdit::fillWindowList()
 {
     qDeleteAll(m_windowListItems);
     m_windowListItems.clear();
-    frmMDI* main = frmMDI::instance();
-    if (!main)
-        return;
     const QList<QWidget*> loaded = Forms::All();
-    frmEdit* active = main->ActiveDocument();
+    frmEdit* active = m_host.ActiveDocument();
     m_windowListItems.append(mnuWindow->addSeparator());
-    for (frmEdit* document : main->DocumentWindows()) {
+    for (frmEdit* document : m_host.DocumentWindows()) {
         if (!loaded.contains(document))
             continue;
         QString caption = document->Caption();
@@ -305,12 +254,9 @@ void frmEdit::fillWindowList()
         entry->setCheckable(true);
         entry->setChecked(document == active);
         QPointer<frmEdit> target(document);
-        connect(entry, &QAction::triggered, this, [target] {
-            frmMDI* frame = frmMDI::instance();
-            if (!target || !frame)
-                return;
-            if (auto* sub = qobject_cast<QMdiSubWindow*>(target->parentWidget()))
-                frame->mdiArea()->setActiveSubWindow(sub);
+        connect(entry, &QAction::triggered, this, [this, target] {
+            if (target)
+                m_host.ActivateDocument(target);
         });
         m_windowListItems.append(entry);
     }
@@ -318,27 +264,24 @@ void frmEdit::fillWindowList()
 
 const QString NoNameCaption = QStringLiteral("なまえ　なし");
 
-frmEdit* ShowNewDocumentWindow()
+frmEdit* ShowNewDocumentWindow(DocumentHost& host)
 {
-    auto* document = new frmEdit;
+    auto* document = new frmEdit(host);
     // A file that could not be read leaves no window behind.
     if (!document->LoadSucceeded()) {
         delete document;
         return nullptr;
     }
-    if (frmMDI* main = frmMDI::instance())
-        main->AddDocumentWindow(document);
-    else
-        document->show();
+    host.AddDocumentWindow(document);
     return document;
 }
 
-frmEdit* OpenFirstDocumentWindow()
+frmEdit* OpenFirstDocumentWindow(DocumentHost& host)
 {
-    frmEdit* document = ShowNewDocumentWindow();
+    frmEdit* document = ShowNewDocumentWindow(host);
     // OpenFileName is empty again after a failed load, so this one is an empty document.
     if (!document)
-        document = ShowNewDocumentWindow();
+        document = ShowNewDocumentWindow(host);
     firstDocumentSlot() = document;
     return document;
 }
@@ -349,22 +292,22 @@ frmEdit* FirstDocumentWindow()
 }
 
 namespace {
-frmEdit* firstDocumentOpening()
+frmEdit* firstDocumentOpening(DocumentHost& host)
 {
     if (!firstDocumentSlot())
-        OpenFirstDocumentWindow();
+        OpenFirstDocumentWindow(host);
     return firstDocumentSlot();
 }
 }  // namespace
 
-bool ReadHeaderOption()
+bool ReadHeaderOption(DocumentHost& host)
 {
-    return firstDocumentOpening()->headme->isChecked();
+    return firstDocumentOpening(host)->headme->isChecked();
 }
 
-void FlipHeaderOption()
+void FlipHeaderOption(DocumentHost& host)
 {
-    QAction* option = firstDocumentOpening()->headme;
+    QAction* option = firstDocumentOpening(host)->headme;
     option->setChecked(!option->isChecked());
 }
 

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QWidget>
 
+class DocumentHost;
 class QAction;
 class QMenu;
 class TextBox;
@@ -12,8 +13,9 @@ class TextBox;
 class frmEdit : public QWidget {
     Q_OBJECT
 public:
-    // Creates the window and runs its load (reads OpenFileName when it is not empty).
-    explicit frmEdit(QWidget* parent = nullptr);
+    // Creates the window and runs its load (reads OpenFileName when it is not empty). `host`
+    // holds the document windows and outlives them.
+    explicit frmEdit(DocumentHost& host, QWidget* parent = nullptr);
     ~frmEdit() override;
 
     TextBox* txtEdit = nullptr;
@@ -28,7 +30,9 @@ public:
     // The top-level menus shown in the main window's menu bar while this window is active.
     QList<QMenu*> MenuBarMenus() const;
 
-    // Menu items other windows read or drive.
+    // Menu items other windows read or drive; the host connects the ones whose commands live
+    // outside the documents (find, replace, preview, print, printer set-up, toolbar, window
+    // arrangement, help, about, exit).
     QMenu* mnuEdit = nullptr;
     QAction* mnuCut = nullptr;
     QAction* mnuCopy = nullptr;
@@ -60,9 +64,6 @@ public:
     // the window closed, false when it refused.
     bool RequestClose();
 
-Q_SIGNALS:
-    void CaptionChanged(const QString& caption);
-
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -74,6 +75,7 @@ private:
     void TextChange();
     void fillWindowList();
 
+    DocumentHost& m_host;
     bool m_loadSucceeded = true;
     QList<QAction*> m_windowListItems;
 };
@@ -81,19 +83,19 @@ private:
 // The caption of a document that has no file yet.
 extern const QString NoNameCaption;
 
-// Creates a document window (it loads by OpenFileName) and shows it maximised in the main
-// window. nullptr when the file it was given could not be read: no window is left then.
-frmEdit* ShowNewDocumentWindow();
+// Creates a document window (it loads by OpenFileName) and shows it maximised in the host.
+// nullptr when the file it was given could not be read: no window is left then.
+frmEdit* ShowNewDocumentWindow(DocumentHost& host);
 
 // The page-header option: the check mark of the first document window's headme item. While
 // no first document window exists, reading or flipping it first opens a new one into the slot.
-bool ReadHeaderOption();
-void FlipHeaderOption();
+bool ReadHeaderOption(DocumentHost& host);
+void FlipHeaderOption(DocumentHost& host);
 frmEdit* FirstDocumentWindow();
 
 // Closes the document windows one by one, walking the loaded-window list from its end.
 void CloseAllDocuments();
 
-// Opens a new document window (it loads by OpenFileName), shows it maximised in the main
-// window and makes it the first document window. The main window's load uses it.
-frmEdit* OpenFirstDocumentWindow();
+// Opens a new document window (it loads by OpenFileName), shows it maximised in the host and
+// makes it the first document window. The main window's load uses it.
+frmEdit* OpenFirstDocumentWindow(DocumentHost& host);

@@ -3,7 +3,7 @@
 // from Unicode. Short texts are searched from every start, longer ones hit after hit.
 #include "FuzzCheck.h"
 
-#include "search/FindText.h"
+#include "core/FindText.h"
 
 #include <QChar>
 #include <QString>

@@ -2,8 +2,8 @@
 // prefix anew, on a surface whose character widths and kerning come from the input.
 #include "FuzzCheck.h"
 
-#include "documents/Module1.h"
-#include "printing/PageLayout.h"
+#include "core/PageMetrics.h"
+#include "core/PageLayout.h"
 #include "tests/printing/LiteralLayout.h"
 #include "tests/printing/MmSurface.h"
 

@@ -2,7 +2,7 @@
 // finds nothing more, on a plain document model.
 #include "FuzzCheck.h"
 
-#include "search/ReplaceAll.h"
+#include "core/ReplaceAll.h"
 #include "tests/search/ReplaceStepReference.h"
 
 #include <QString>

@@ -2,7 +2,7 @@
 // writing it and reading it back gives the same text plus the one empty line every save adds.
 #include "FuzzCheck.h"
 
-#include "documents/TextFile.h"
+#include "core/TextFile.h"
 
 #include <QByteArray>
 #include <QString>

@@ -2,8 +2,8 @@
 
 #include "app/platform/Platform.h"
 #include "documents/Module1.h"
-#include "printing/DocumentSource.h"
-#include "printing/PageLayout.h"
+#include "core/DocumentSource.h"
+#include "core/PageLayout.h"
 
 namespace {
 

@@ -1,10 +1,11 @@
 #include "printing/PrintDocument.h"
 
-#include "app/frmMDI.h"
+#include "app/platform/CommonDialog.h"
 #include "app/platform/Platform.h"
+#include "documents/DocumentHost.h"
 #include "documents/Module1.h"
 #include "documents/frmEdit.h"
-#include "printing/PageLayout.h"
+#include "core/PageLayout.h"
 #include "printing/RunDocument.h"
 
 #include <QPointer>
@@ -42,23 +43,20 @@ bool PrintRunning()
     return g_printing;
 }
 
-void PrintDocument()
+void PrintDocument(DocumentHost& host)
 {
     // One printout at a time: the run lets window events run, so a second request can come in.
     if (g_printing)
         return;
-    frmMDI* main = frmMDI::instance();
-    if (!main)
-        return;
     const QScopedValueRollback<bool> printing(g_printing, true);
     // The document is the window active now, whatever becomes active later.
-    const QPointer<frmEdit> window = main->ActiveDocument();
+    const QPointer<frmEdit> window = host.ActiveDocument();
 
-    CommonDialog& dialog = main->CommonDialog1;
+    CommonDialog& dialog = host.StandardDialog();
     dialog.CancelError = true;
     dialog.Flags = DialogFlags::PD_NOSELECTION | DialogFlags::PD_USEDEVMODECOPIESANDCOLLATE
                    | DialogFlags::PD_HIDEPRINTTOFILE;
-    if (!dialog.ShowPrinter(main))
+    if (!dialog.ShowPrinter(host.HostWindow()))
         return;
 
     Printer& printer = Platform().printer();
@@ -66,7 +64,7 @@ void PrintDocument()
     printer.SetOrientation(dialog.Orientation);
     if (!window)
         return;  // no document to print: the command ends without a word
-    RunDocument document(window);
+    RunDocument document(host, window);
     PrintRun(printer, document);
 }
 
@@ -87,18 +85,15 @@ bool PrintRun(Printer& printer, DocumentSource& document)
     return true;
 }
 
-void PrinterSetup()
+void PrinterSetup(DocumentHost& host)
 {
     // The printer must not change under a running printout.
     if (g_printing)
         return;
-    frmMDI* main = frmMDI::instance();
-    if (!main)
-        return;
-    CommonDialog& dialog = main->CommonDialog1;
+    CommonDialog& dialog = host.StandardDialog();
     dialog.CancelError = false;
     dialog.Flags = DialogFlags::PD_PRINTSETUP;
-    dialog.ShowPrinterSetup(main);
+    dialog.ShowPrinterSetup(host.HostWindow());
 }
 
 }  // namespace Module1

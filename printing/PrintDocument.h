@@ -2,6 +2,7 @@
 // The print commands: printing the active document through the print dialog, and the
 // print-setup dialog whose choices later printouts and previews start from.
 
+class DocumentHost;
 class DocumentSource;
 class Printer;
 
@@ -9,11 +10,11 @@ namespace Module1 {
 
 // Shows the print dialog and prints the active document window. Ends silently when the dialog
 // is cancelled or the set-up fails; does nothing while another printout is running.
-void PrintDocument();
+void PrintDocument(DocumentHost& host);
 
 // Shows the print-setup dialog (printer, paper, orientation); what is confirmed stays the
 // printer's set-up for later printouts and previews.
-void PrinterSetup();
+void PrinterSetup(DocumentHost& host);
 
 // The printout itself, after the print dialog: the document's font and millimetres on the
 // printer, the page metrics, then every page, letting window events run before every line, and

@@ -3,8 +3,9 @@
 #include "documents/TextBox.h"
 #include "documents/frmEdit.h"
 
-RunDocument::RunDocument(frmEdit* window)
-    : m_window(window)
+RunDocument::RunDocument(DocumentHost& host, frmEdit* window)
+    : m_host(host)
+    , m_window(window)
 {
     if (window) {
         m_caption = window->Caption();
@@ -28,5 +29,5 @@ QString RunDocument::TakeText()
 
 bool RunDocument::HeaderOption()
 {
-    return ReadHeaderOption();
+    return ReadHeaderOption(m_host);
 }

@@ -2,16 +2,17 @@
 // The document a print or preview run lays out. The text and the font are taken when the run
 // starts; the caption is followed while the window lives and kept when it closes, so a run goes
 // on unharmed when its window is closed or another one becomes active.
-#include "printing/DocumentSource.h"
+#include "core/DocumentSource.h"
 
 #include <QPointer>
 #include <QString>
 
+class DocumentHost;
 class frmEdit;
 
 class RunDocument : public DocumentSource {
 public:
-    explicit RunDocument(frmEdit* window);
+    RunDocument(DocumentHost& host, frmEdit* window);
 
     // The window's caption now, or the last one known once the window has gone.
     QString Caption() override;
@@ -23,6 +24,7 @@ public:
     bool HeaderOption() override;
 
 private:
+    DocumentHost& m_host;
     QPointer<frmEdit> m_window;
     QString m_caption;
     QString m_fontName;

@@ -1,10 +1,10 @@
 #include "printing/frmPreview.h"
 
-#include "app/Forms.h"
-#include "app/Pictures.h"
-#include "app/Twips.h"
-#include "app/frmMDI.h"
+#include "app/platform/Forms.h"
+#include "app/platform/Pictures.h"
+#include "app/platform/Twips.h"
 #include "app/platform/Platform.h"
+#include "documents/DocumentHost.h"
 #include "documents/Module1.h"
 #include "documents/frmEdit.h"
 #include "printing/BuildPreviewPages.h"
@@ -50,8 +50,9 @@ PageSurface& frmPreview::Pages::AddPage()
     return m_form.addPage()->Surface();
 }
 
-frmPreview::frmPreview(QWidget* parent)
+frmPreview::frmPreview(DocumentHost& host, QWidget* parent)
     : QWidget(parent, Qt::Window)
+    , m_host(host)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowIcon(ProgramIcon());
@@ -73,7 +74,7 @@ frmPreview* frmPreview::instance()
 
 void frmPreview::buildWindow()
 {
-    // The design; the load and the resize rules replace the places and sizes.
+    // Places and sizes as first built; the load and every resize of the window replace them.
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -147,8 +148,7 @@ PicturePage* frmPreview::addPage()
 void frmPreview::Load()
 {
     Forms::Loaded(this);
-    frmMDI* main = frmMDI::instance();
-    frmEdit* document = main ? main->ActiveDocument() : nullptr;
+    frmEdit* document = m_host.ActiveDocument();
     Printer& printer = Platform().printer();
     PicturePage* first = m_pages.first();
 
@@ -174,7 +174,7 @@ void frmPreview::Load()
     Module1::PreviewPageCount = 1;
     first->Surface().SetScaleMode(ScaleMode::Millimeters);
     Pages pages(*this);
-    RunDocument source(document);
+    RunDocument source(m_host, document);
     Module1::BuildPreviewPages(pages, source);
     for (PicturePage* page : std::as_const(m_pages))
         page->Surface().SetScaleMode(ScaleMode::Twips);
@@ -182,12 +182,10 @@ void frmPreview::Load()
         mnuForward->setEnabled(true);
     showCaption();
 
-    if (main)
-        setGeometry(main->geometry());
-    if (main) {
-        main->setEnabled(false);
-        m_disabledMain = main;
-    }
+    QWidget* main = m_host.HostWindow();
+    setGeometry(main->geometry());
+    main->setEnabled(false);
+    m_disabledMain = main;
 }
 
 void frmPreview::showCaption()
@@ -289,7 +287,9 @@ void frmPreview::PrintFromPreview()
     close();
     // The print runs once this window's handler has returned: the print dialog and the print
     // loop let events run, and the closed window must be able to go away meanwhile.
-    QTimer::singleShot(0, qApp, [] { Module1::PrintDocument(); });
+    // Tied to the host's window, so it never runs once the host has gone.
+    DocumentHost& host = m_host;
+    QTimer::singleShot(0, host.HostWindow(), [&host] { Module1::PrintDocument(host); });
 }
 
 void frmPreview::closeEvent(QCloseEvent* event)
@@ -308,14 +308,13 @@ void frmPreview::unload()
     Forms::Unloaded(this);
 }
 
-void ShowPreview()
+void ShowPreview(DocumentHost& host)
 {
     if (Module1::PrintRunning() || frmPreview::instance())
         return;
-    frmMDI* main = frmMDI::instance();
-    if (!main || !main->ActiveDocument())
+    if (!host.ActiveDocument())
         return;
-    auto* preview = new frmPreview;
+    auto* preview = new frmPreview(host);
     preview->Load();
     preview->showMaximized();
 }

@@ -2,7 +2,7 @@
 // frmPreview: the print preview window. Its load lays the active document out on one recorded
 // picture per page; the child pages through them, scrolls, prints or closes the window. The
 // main window is disabled while it is open.
-#include "printing/ScrollBarLayout.h"
+#include "core/ScrollBarLayout.h"
 
 #include <QList>
 #include <QPointer>
@@ -10,6 +10,7 @@
 #include <QString>
 #include <QWidget>
 
+class DocumentHost;
 class QAction;
 class QMenuBar;
 class QScrollBar;
@@ -18,7 +19,8 @@ class PicturePage;
 class frmPreview : public QWidget {
     Q_OBJECT
 public:
-    explicit frmPreview(QWidget* parent = nullptr);
+    // `host` holds the document to preview; its window is disabled while the preview is open.
+    explicit frmPreview(DocumentHost& host, QWidget* parent = nullptr);
     ~frmPreview() override;
 
     // The preview window that is open, or nullptr.
@@ -72,6 +74,7 @@ private:
     PreviewGeometry m_geometry;
     double m_pageLeft = 100;  // the shown page's place in picBase, twips
     double m_pageTop = 100;
+    DocumentHost& m_host;
     QPointer<QWidget> m_disabledMain;
     bool m_unloaded = false;
 };
@@ -79,4 +82,4 @@ private:
 // Opens the preview of the active document window (the menu item and toolbar button call it).
 // Does nothing while a printout is running, without an active document or when a preview is
 // already open.
-void ShowPreview();
+void ShowPreview(DocumentHost& host);

@@ -1,15 +1,13 @@
 #include "search/DialogFrame.h"
 
-#include "app/Twips.h"
-#include "app/frmMDI.h"
+#include "app/platform/Twips.h"
+#include "documents/DocumentHost.h"
 #include "documents/TextBox.h"
 #include "documents/frmEdit.h"
 
 #include <QDialog>
 #include <QFont>
 #include <QGuiApplication>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QScreen>
 
 namespace DialogFrame {
@@ -49,22 +47,12 @@ void BringForward(QWidget* window)
     window->activateWindow();
 }
 
-frmEdit* ActiveDocumentWindow()
-{
-    frmMDI* main = frmMDI::instance();
-    return main ? main->ActiveDocument() : nullptr;
-}
-
-void FocusDocument(frmEdit* document)
+void FocusDocument(DocumentHost& host, frmEdit* document)
 {
     if (!document)
         return;
-    if (frmMDI* main = frmMDI::instance()) {
-        main->activateWindow();
-        for (QMdiSubWindow* sub : main->mdiArea()->subWindowList())
-            if (sub->widget() == document && main->mdiArea()->activeSubWindow() != sub)
-                main->mdiArea()->setActiveSubWindow(sub);
-    }
+    host.HostWindow()->activateWindow();
+    host.ActivateDocument(document);
     document->txtEdit->setFocus(Qt::OtherFocusReason);
 }
 

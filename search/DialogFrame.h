@@ -6,6 +6,7 @@
 #include <QString>
 #include <Qt>
 
+class DocumentHost;
 class QDialog;
 class QWidget;
 class TextBox;
@@ -24,22 +25,20 @@ void CentreOnScreen(QWidget* window);
 // Shows the window if needed, brings it to the front and activates it.
 void BringForward(QWidget* window);
 
-// The document window last active in the main window, or nullptr when none is open.
-frmEdit* ActiveDocumentWindow();
-
 // Gives the keyboard focus back to the document window, whose text box takes it.
-void FocusDocument(frmEdit* document);
+void FocusDocument(DocumentHost& host, frmEdit* document);
 
 // Opens the one dialog of its kind: brings `open` forward when it exists, otherwise creates it
-// owned by `owner`, runs its load, centres it on the screen and puts the focus in txtSearch.
+// owned by the host's window, runs its load, centres it on the screen and puts the focus in
+// txtSearch.
 template <class Dialog>
-Dialog* ShowSingle(QPointer<Dialog>& open, QWidget* owner)
+Dialog* ShowSingle(QPointer<Dialog>& open, DocumentHost& host)
 {
     if (open) {
         BringForward(open);
         return open;
     }
-    auto* dialog = new Dialog(owner);
+    auto* dialog = new Dialog(host);
     open = dialog;
     dialog->Load();
     CentreOnScreen(dialog);

@@ -1,13 +1,13 @@
 #include "search/frmFindStr.h"
 
-#include "app/Forms.h"
-#include "app/Twips.h"
-#include "app/frmMDI.h"
+#include "app/platform/Forms.h"
+#include "app/platform/Twips.h"
 #include "app/platform/Platform.h"
+#include "documents/DocumentHost.h"
 #include "documents/TextBox.h"
 #include "documents/frmEdit.h"
 #include "search/DialogFrame.h"
-#include "search/FindText.h"
+#include "core/FindText.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -21,14 +21,15 @@ namespace {
 QPointer<frmFindStr> g_open;
 }
 
-frmFindStr* frmFindStr::Show() { return DialogFrame::ShowSingle(g_open, frmMDI::instance()); }
+frmFindStr* frmFindStr::Show(DocumentHost& host) { return DialogFrame::ShowSingle(g_open, host); }
 
 frmFindStr* frmFindStr::instance() { return g_open; }
 
-void ShowFindDialog() { frmFindStr::Show(); }
+void ShowFindDialog(DocumentHost& host) { frmFindStr::Show(host); }
 
-frmFindStr::frmFindStr(QWidget* owner)
-    : QDialog(owner)
+frmFindStr::frmFindStr(DocumentHost& host)
+    : QDialog(host.HostWindow())
+    , m_host(host)
 {
     setObjectName(QStringLiteral("frmFindStr"));
     DialogFrame::SetUp(this, QStringLiteral("もじをさがす"), QColor(192, 192, 255), 6075, 2880);
@@ -78,7 +79,7 @@ frmFindStr::~frmFindStr() { Forms::Unloaded(this); }
 void frmFindStr::Load()
 {
     Forms::Loaded(this);
-    frmEdit* document = DialogFrame::ActiveDocumentWindow();
+    frmEdit* document = m_host.ActiveDocument();
     txtSearch->setText(document ? document->txtEdit->SelText() : QString());
     txtSearch->selectAll();
     chkTop->setChecked(true);
@@ -87,7 +88,7 @@ void frmFindStr::Load()
 
 void frmFindStr::cmdSearch_Click()
 {
-    QPointer<frmEdit> document = DialogFrame::ActiveDocumentWindow();
+    QPointer<frmEdit> document = m_host.ActiveDocument();
     if (!document)
         return;  // the last document window has closed: nothing to search in
     QPointer<frmFindStr> self = this;
@@ -98,7 +99,7 @@ void frmFindStr::cmdSearch_Click()
     const int found = FindText(box->Text(), search, start, comparison);
     if (found == 0) {
         Platform().messageBoxes().MsgBox(this, QStringLiteral("ことばを　さがすことが　おわりました。"),
-                                         64, QString());
+                                         MsgStyle::OkInformation, QString());
         if (!self)
             return;
     } else {
@@ -106,7 +107,7 @@ void frmFindStr::cmdSearch_Click()
         box->SetSelLength(int(search.size()));
     }
     chkTop->setChecked(false);
-    DialogFrame::FocusDocument(document);
+    DialogFrame::FocusDocument(m_host, document);
 }
 
 void frmFindStr::reject() { close(); }

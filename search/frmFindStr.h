@@ -13,7 +13,7 @@ class frmFindStr : public QDialog {
     Q_OBJECT
 public:
     // Creates and opens the dialog, or brings the open one to the front unchanged.
-    static frmFindStr* Show();
+    static frmFindStr* Show(DocumentHost& host);
     // The open dialog, or nullptr.
     static frmFindStr* instance();
 
@@ -35,10 +35,11 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    friend frmFindStr* DialogFrame::ShowSingle<frmFindStr>(QPointer<frmFindStr>& open, QWidget* owner);
-    explicit frmFindStr(QWidget* owner);
+    friend frmFindStr* DialogFrame::ShowSingle<frmFindStr>(QPointer<frmFindStr>& open, DocumentHost& host);
+    explicit frmFindStr(DocumentHost& host);
+    DocumentHost& m_host;
     void Load();
 };
 
 // What the document window's find item calls.
-void ShowFindDialog();
+void ShowFindDialog(DocumentHost& host);

@@ -1,14 +1,14 @@
 #include "search/frmReplaceStr.h"
 
-#include "app/Forms.h"
-#include "app/Twips.h"
-#include "app/frmMDI.h"
+#include "app/platform/Forms.h"
+#include "app/platform/Twips.h"
 #include "app/platform/Platform.h"
+#include "documents/DocumentHost.h"
 #include "documents/TextBox.h"
 #include "documents/frmEdit.h"
 #include "search/DialogFrame.h"
-#include "search/FindText.h"
-#include "search/ReplaceAll.h"
+#include "core/FindText.h"
+#include "core/ReplaceAll.h"
 
 #include <QCloseEvent>
 #include <QLabel>
@@ -27,14 +27,15 @@ constexpr qint16 kTrue = -1;
 constexpr qint16 kFalse = 0;
 }  // namespace
 
-frmReplaceStr* frmReplaceStr::Show() { return DialogFrame::ShowSingle(g_open, frmMDI::instance()); }
+frmReplaceStr* frmReplaceStr::Show(DocumentHost& host) { return DialogFrame::ShowSingle(g_open, host); }
 
 frmReplaceStr* frmReplaceStr::instance() { return g_open; }
 
-void ShowReplaceDialog() { frmReplaceStr::Show(); }
+void ShowReplaceDialog(DocumentHost& host) { frmReplaceStr::Show(host); }
 
-frmReplaceStr::frmReplaceStr(QWidget* owner)
-    : QDialog(owner)
+frmReplaceStr::frmReplaceStr(DocumentHost& host)
+    : QDialog(host.HostWindow())
+    , m_host(host)
 {
     setObjectName(QStringLiteral("frmReplaceStr"));
     DialogFrame::SetUp(this, QStringLiteral("ことばのおきかえ"), QColor(255, 192, 192), 6990, 3495);
@@ -101,7 +102,7 @@ frmReplaceStr::~frmReplaceStr() { Forms::Unloaded(this); }
 void frmReplaceStr::Load()
 {
     Forms::Loaded(this);
-    frmEdit* document = DialogFrame::ActiveDocumentWindow();
+    frmEdit* document = m_host.ActiveDocument();
     txtSearch->setText(document ? document->txtEdit->SelText() : QString());
     txtSearch->selectAll();
     txtReplace->clear();
@@ -109,7 +110,7 @@ void frmReplaceStr::Load()
 
 void frmReplaceStr::cmdReplace_Click()
 {
-    QPointer<frmEdit> document = DialogFrame::ActiveDocumentWindow();
+    QPointer<frmEdit> document = m_host.ActiveDocument();
     const QString search = txtSearch->text();
     const QString replacement = txtReplace->text();
     // Without a document there is nothing to work on; an empty search text would be "found"
@@ -130,7 +131,7 @@ void frmReplaceStr::cmdReplace_Click()
     if (found == 0) {
         FoundNext = kFalse;
         QPointer<frmReplaceStr> self = this;
-        Platform().messageBoxes().MsgBox(this, kFinished, 64, QString());
+        Platform().messageBoxes().MsgBox(this, kFinished, MsgStyle::OkInformation, QString());
         if (!self)
             return;
     } else {
@@ -138,12 +139,12 @@ void frmReplaceStr::cmdReplace_Click()
         box->SetSelLength(int(search.size()));
         FoundNext = kTrue;
     }
-    DialogFrame::FocusDocument(document);
+    DialogFrame::FocusDocument(m_host, document);
 }
 
 void frmReplaceStr::cmdReplaceAll_Click()
 {
-    QPointer<frmEdit> document = DialogFrame::ActiveDocumentWindow();
+    QPointer<frmEdit> document = m_host.ActiveDocument();
     const QString search = txtSearch->text();
     if (!document || search.isEmpty()) {
         FoundNext = kFalse;
@@ -161,10 +162,10 @@ void frmReplaceStr::cmdReplaceAll_Click()
     }
     FoundNext = kFalse;
     QPointer<frmReplaceStr> self = this;
-    Platform().messageBoxes().MsgBox(this, kFinished, 64, QString());
+    Platform().messageBoxes().MsgBox(this, kFinished, MsgStyle::OkInformation, QString());
     if (!self)
         return;
-    DialogFrame::FocusDocument(document);
+    DialogFrame::FocusDocument(m_host, document);
 }
 
 void frmReplaceStr::reject() { close(); }

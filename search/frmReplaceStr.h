@@ -13,7 +13,7 @@ class frmReplaceStr : public QDialog {
     Q_OBJECT
 public:
     // Creates and opens the dialog, or brings the open one to the front unchanged.
-    static frmReplaceStr* Show();
+    static frmReplaceStr* Show(DocumentHost& host);
     // The open dialog, or nullptr.
     static frmReplaceStr* instance();
 
@@ -42,10 +42,11 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    friend frmReplaceStr* DialogFrame::ShowSingle<frmReplaceStr>(QPointer<frmReplaceStr>& open, QWidget* owner);
-    explicit frmReplaceStr(QWidget* owner);
+    friend frmReplaceStr* DialogFrame::ShowSingle<frmReplaceStr>(QPointer<frmReplaceStr>& open, DocumentHost& host);
+    explicit frmReplaceStr(DocumentHost& host);
+    DocumentHost& m_host;
     void Load();
 };
 
 // What the document window's replace item calls.
-void ShowReplaceDialog();
+void ShowReplaceDialog(DocumentHost& host);

@@ -1,9 +1,21 @@
 #include "app/platform/QtPrinter.h"
 
 #include <QFile>
+#include <QLoggingCategory>
 #include <QPrinterInfo>
 
 #include <algorithm>
+
+namespace {
+// The child is never told why a printout failed; silent by default, developers see it with
+// QT_LOGGING_RULES="fudemoko.printing=true".
+Q_LOGGING_CATEGORY(lcPrinting, "fudemoko.printing", QtCriticalMsg)
+
+QString describe(const QPrinter& printer)
+{
+    return printer.outputFileName().isEmpty() ? printer.printerName() : printer.outputFileName();
+}
+}  // namespace
 
 QtPrinter::QtPrinter()
     : m_printer(std::make_unique<QPrinter>(QPrinter::HighResolution))
@@ -51,6 +63,7 @@ QPainter* QtPrinter::beginDrawing()
     if (m_failed)
         return nullptr;
     if (!m_painter.begin(m_printer.get())) {
+        qCWarning(lcPrinting) << "the print job could not start on" << describe(*m_printer);
         m_failed = true;
         return nullptr;
     }
@@ -68,8 +81,10 @@ QSizeF QtPrinter::innerSizeTwips() const
 
 void QtPrinter::StartNewPage()
 {
-    if (beginDrawing() && !m_printer->newPage())
+    if (beginDrawing() && !m_printer->newPage()) {
+        qCWarning(lcPrinting) << "no new page on" << describe(*m_printer);
         m_failed = true;
+    }
 }
 
 bool QtPrinter::EndPrintJob()
@@ -81,8 +96,10 @@ bool QtPrinter::EndPrintJob()
     if (m_printer->printerState() == QPrinter::Error || (drew && pdfOutputBroken()))
         ok = false;
     m_failed = false;
-    if (!ok)
+    if (!ok) {
+        qCWarning(lcPrinting) << "the print job on" << describe(*m_printer) << "did not come out whole";
         renewPrinter();
+    }
     return ok;
 }
 

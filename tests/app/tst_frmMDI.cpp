@@ -1,15 +1,16 @@
 // The main window: start-up, menu, toolbar, status panels, exit question, toolbar switch, the
 // close that asks every document window, help and the about box.
 #include "about/frmAbout.h"
-#include "app/EndProgram.h"
-#include "app/Forms.h"
+#include "app/platform/EndProgram.h"
+#include "app/platform/Forms.h"
 #include "app/StatusClock.h"
 #include "app/frmMDI.h"
 #include "app/opening.h"
-#include "app/platform/FakePlatform.h"
+#include "tests/common/FakePlatform.h"
 #include "documents/Module1.h"
 #include "documents/TextBox.h"
 #include "documents/frmEdit.h"
+#include "tests/common/MainWindowFixture.h"
 #include "tests/common/TestApp.h"
 
 #include <QAction>
@@ -23,20 +24,10 @@
 #include <QtTest>
 #include <memory>
 
-class TestFrmMDI : public QObject {
+class TestFrmMDI : public QObject, private MainWindowFixture {
     Q_OBJECT
 
     std::unique_ptr<FakePlatform> fake;
-    QPointer<frmMDI> main;
-    int endCalls = 0;
-
-    frmMDI* startMainWindow()
-    {
-        main = new frmMDI;
-        main->Load(nullptr);
-        main->showMaximized();
-        return main;
-    }
 
 private Q_SLOTS:
     void init()
@@ -49,14 +40,7 @@ private Q_SLOTS:
 
     void cleanup()
     {
-        if (main) {
-            // Leave without questions: drop the change marks first.
-            for (frmEdit* doc : main->DocumentWindows())
-                doc->txtEdit->Tag.clear();
-            delete main.data();
-        }
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        SetEndProgramHandler(nullptr);
+        stopMainWindow();
         fake.reset();
     }
 
@@ -66,12 +50,12 @@ private Q_SLOTS:
         splash->show();
         QVERIFY(splash->testAttribute(Qt::WA_DeleteOnClose));
         QVERIFY(splash->windowFlags() & Qt::FramelessWindowHint);
-        QTRY_VERIFY_WITH_TIMEOUT(frmMDI::instance() != nullptr, 3000);
-        main = frmMDI::instance();
+        QTRY_VERIFY_WITH_TIMEOUT(findMainWindow() != nullptr, 3000);
+        main = findMainWindow();
         // The load closed the splash and with it the timer: no second tick follows.
         QTRY_VERIFY(splash.isNull() || !splash->isVisible());
         QTest::qWait(1300);
-        QCOMPARE(frmMDI::instance(), main.data());
+        QCOMPARE(findMainWindow(), main.data());
         // A maximised document window adds " - [caption]" to the frame's title, as MDI frames do.
         QVERIFY2(main->windowTitle().startsWith(QStringLiteral("フデモコ３")), qPrintable(main->windowTitle()));
         QVERIFY(main->isMaximized());
@@ -156,7 +140,7 @@ private Q_SLOTS:
         main->ClickToolbarButton(12);
         QCOMPARE(fake->messages.size(), 1);
         QCOMPARE(fake->messages[0].text, QStringLiteral("おわりにしますか？\r"));
-        QCOMPARE(fake->messages[0].style, 36);
+        QCOMPARE(fake->messages[0].style, MsgStyle::YesNoQuestion);
         QCOMPARE(fake->messages[0].title, QStringLiteral("おわり"));
         QCOMPARE(endCalls, ends);
         // Neither answer asks the document window anything.
@@ -190,16 +174,16 @@ private Q_SLOTS:
         startMainWindow();
         frmEdit* first = main->ActiveDocument();
         first->txtEdit->SetText(QStringLiteral("いち"));
-        Module1::NewDocument();
+        Module1::NewDocument(*main);
         frmEdit* second = main->ActiveDocument();
         QVERIFY(second != first);
         second->txtEdit->SetText(QStringLiteral("に"));
         // No for the first question, Cancel for the second.
-        fake->messageAnswers = {7, 2};
+        fake->messageAnswers = {MsgAnswer::No, MsgAnswer::Cancel};
         QVERIFY(!main->close());
         QCOMPARE(fake->messages.size(), 2);
         QCOMPARE(fake->messages[0].text, QStringLiteral("ほぞんしますか？"));
-        QCOMPARE(fake->messages[0].style, 35);
+        QCOMPARE(fake->messages[0].style, MsgStyle::YesNoCancelQuestion);
         QVERIFY(main->isVisible());
         QTRY_COMPARE(main->DocumentWindows().size(), 1);
         QCOMPARE(main->DocumentWindows().first(), second);
@@ -211,7 +195,7 @@ private Q_SLOTS:
     {
         startMainWindow();
         main->ActiveDocument()->txtEdit->SetText(QStringLiteral("いち"));
-        fake->messageAnswers = {7};
+        fake->messageAnswers = {MsgAnswer::No};
         QVERIFY(main->close());
         QTRY_COMPARE(main->DocumentWindows().size(), 0);
         QVERIFY(!main->isVisible());
@@ -223,10 +207,10 @@ private Q_SLOTS:
         main->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(main));
         frmEdit* first = main->ActiveDocument();
-        Module1::NewDocument();
+        Module1::NewDocument(*main);
         frmEdit* second = main->ActiveDocument();
         second->txtEdit->SetText(QStringLiteral("ね"));
-        fake->messageAnswers = {7};
+        fake->messageAnswers = {MsgAnswer::No};
         QTest::keyClick(second->txtEdit, Qt::Key_F4, Qt::ControlModifier);
         QCOMPARE(fake->messages.size(), 1);
         QCOMPARE(fake->messages[0].title, QStringLiteral("なまえ　なし"));

@@ -1,64 +1,39 @@
 #pragma once
 // The main window with its first document window, under the scripted platform, for the
 // document tests; files go to a temporary folder.
-#include "app/EndProgram.h"
-#include "app/Forms.h"
-#include "app/frmMDI.h"
-#include "app/platform/FakePlatform.h"
+#include "app/platform/Forms.h"
 #include "documents/Module1.h"
 #include "documents/TextBox.h"
 #include "documents/frmEdit.h"
+#include "tests/common/FakePlatform.h"
+#include "tests/common/MainWindowFixture.h"
 
 #include <QApplication>
 #include <QFile>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
 
-class DocumentFixture {
+class DocumentFixture : public MainWindowFixture {
 public:
     std::unique_ptr<FakePlatform> fake;
-    QPointer<frmMDI> main;
     std::unique_ptr<QTemporaryDir> dir;
-    int endCalls = 0;
 
     // `platform` replaces the plain scripted platform, for tests that put real services into it.
     void start(std::unique_ptr<FakePlatform> platform = nullptr)
     {
         fake = platform ? std::move(platform) : std::make_unique<FakePlatform>();
         dir = std::make_unique<QTemporaryDir>();
-        endCalls = 0;
-        SetEndProgramHandler([this] { ++endCalls; });
-        Module1::OpenFileName.clear();
-        main = new frmMDI;
-        main->Load(nullptr);
-        main->resize(900, 700);
-        main->show();
-        main->activateWindow();
+        startMainWindow(Placement::Window900x700);
         QVERIFY(QTest::qWaitForWindowExposed(main));
     }
 
     void stop()
     {
-        if (main) {
-            for (frmEdit* doc : main->DocumentWindows())
-                doc->txtEdit->Tag.clear();
-            // The document windows go first, the way closing the program takes them.
-            for (QMdiSubWindow* frame : main->mdiArea()->subWindowList())
-                frame->close();
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-            delete main.data();
-        }
-        for (QWidget* w : QApplication::topLevelWidgets())
-            w->close();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        SetEndProgramHandler(nullptr);
+        stopMainWindow();
         fake.reset();
         dir.reset();
-        Module1::OpenFileName.clear();
     }
 
     QString path(const QString& name) const { return dir->filePath(name); }
@@ -80,7 +55,7 @@ public:
     {
         fake->fileAnswers.append(file);
         const int before = openDocuments().size();
-        Module1::OpenDocument();
+        Module1::OpenDocument(*main);
         return openDocuments().size() > before ? openDocuments().last() : nullptr;
     }
 

@@ -196,7 +196,7 @@ class tst_BadInput : public QObject {
     {
         platform->fileAnswers.append(file);
         const qsizetype before = DocumentFixture::openDocuments().size();
-        Module1::OpenDocument();
+        Module1::OpenDocument(f.host());
         return DocumentFixture::openDocuments().size() > before ? DocumentFixture::openDocuments().last() : nullptr;
     }
 
@@ -302,7 +302,7 @@ private slots:
         // Written back unchanged: every byte as it was, plus the line ends the format adds.
         clock.restart();
         platform->messageAnswers = {MsgAnswer::Yes};
-        Module1::SaveDocument(doc);
+        Module1::SaveDocument(f.host(), doc);
         const qint64 saveMs = clock.elapsed();
         QCOMPARE(platform->messages.size(), 1);
         QCOMPARE(doc->txtEdit->Tag, QString());
@@ -370,7 +370,7 @@ private slots:
         const QList<frmEdit*> before = DocumentFixture::openDocuments();
 
         platform->fileAnswers.append(chosen);
-        Module1::OpenDocument();
+        Module1::OpenDocument(f.host());
         nobody.reset();
         platform->whileDialogOpen = nullptr;
 
@@ -461,10 +461,10 @@ private slots:
 
         if (saveAs) {
             platform->fileAnswers.append(target);
-            Module1::SaveDocumentAs(doc);
+            Module1::SaveDocumentAs(f.host(), doc);
         } else {
             platform->messageAnswers = {MsgAnswer::Yes};
-            Module1::SaveDocument(doc);
+            Module1::SaveDocument(f.host(), doc);
         }
         platform->whileDialogOpen = nullptr;
 
@@ -545,7 +545,7 @@ private slots:
         QVERIFY(!clipboard->mimeData() || !clipboard->mimeData()->hasText());
 
         // The paste command, from the document's menu and from the toolbar: nothing happens.
-        Module1::PasteClipboard();
+        Module1::PasteClipboard(f.host());
         f.main->ClickToolbarButton(10);
         doc->mnuPaste->trigger();
         QCOMPARE(doc->txtEdit->Text(), QStringLiteral("はる\r\n"));

@@ -128,7 +128,7 @@ private slots:
     {
         frmEdit* first = f.active();
         first->txtEdit->SetText(QStringLiteral("first"));
-        Module1::NewDocument();
+        Module1::NewDocument(f.host());
         loadText(QStringLiteral("second"));
         select(0, 3);
         first->mnuCopy->trigger();

@@ -25,7 +25,7 @@ private slots:
     {
         Module1::OpenFileName = QStringLiteral("left over");
         const int before = Forms::Count();
-        Module1::OpenDocument();
+        Module1::OpenDocument(f.host());
         QCOMPARE(Forms::Count(), before);
         QVERIFY(f.fake->messages.isEmpty());
         QCOMPARE(Module1::OpenFileName, QStringLiteral("left over"));
@@ -101,7 +101,7 @@ private slots:
         QCOMPARE(f.fake->messages.size(), 1);
         QCOMPARE(f.fake->messages[0].text, QStringLiteral("おなじ　なまえの　ファイルが　あります。うわがきしますか？\r"));
         QCOMPARE(f.fake->messages[0].title, QStringLiteral("うわがきしますか？"));
-        QCOMPARE(f.fake->messages[0].style, 36);
+        QCOMPARE(f.fake->messages[0].style, MsgStyle::YesNoQuestion);
         QCOMPARE(DocumentFixture::readBytes(file), QByteArray("abc\r\n"));
         QCOMPARE(doc->txtEdit->Tag, QString());
 
@@ -166,7 +166,7 @@ private slots:
         QCOMPARE(Module1::OpenFileName, QString());
         QVERIFY(f.fake->messages.isEmpty());
         // A new window is an empty one, not a try at the failed path.
-        Module1::NewDocument();
+        Module1::NewDocument(f.host());
         QCOMPARE(f.active()->Caption(), NoName);
     }
 

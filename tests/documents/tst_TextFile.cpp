@@ -1,6 +1,6 @@
 // The text file format on real files: the reading and writing rules byte for byte, code page 932
 // as Windows decodes and encodes it, bytes that are not code page 932, and writes that fail.
-#include "documents/TextFile.h"
+#include "core/TextFile.h"
 #include "tests/common/SmallDisk.h"
 
 #include <QDir>

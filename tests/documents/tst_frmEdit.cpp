@@ -40,7 +40,7 @@ class tst_frmEdit : public QObject {
 
     frmEdit* newDocument()
     {
-        Module1::NewDocument();
+        Module1::NewDocument(f.host());
         return f.active();
     }
 
@@ -231,7 +231,7 @@ private slots:
         QCOMPARE(f.fake->messages.size(), questions);
         if (questions > 0) {
             QCOMPARE(f.fake->messages[0].text, QStringLiteral("ほぞんしますか？"));
-            QCOMPARE(f.fake->messages[0].style, 35);
+            QCOMPARE(f.fake->messages[0].style, MsgStyle::YesNoCancelQuestion);
             QCOMPARE(f.fake->messages[0].title, caption);
         }
         QCOMPARE(DocumentFixture::readBytes(named ? file : fresh), fileAfter);
@@ -267,19 +267,19 @@ private slots:
     {
         frmEdit* first = f.active();
         frmEdit* second = newDocument();
-        QVERIFY(!ReadHeaderOption());
+        QVERIFY(!ReadHeaderOption(f.host()));
         second->headme->trigger();
-        QVERIFY(ReadHeaderOption());
+        QVERIFY(ReadHeaderOption(f.host()));
         QVERIFY(first->headme->isChecked());
         QVERIFY(!second->headme->isChecked());
         first->headme->trigger();
-        QVERIFY(!ReadHeaderOption());
+        QVERIFY(!ReadHeaderOption(f.host()));
 
         // Closing the first window empties the slot; reading opens a new window, option off.
         second->headme->trigger();
         QVERIFY(first->RequestClose());
         QCOMPARE(FirstDocumentWindow(), nullptr);
-        QVERIFY(!ReadHeaderOption());
+        QVERIFY(!ReadHeaderOption(f.host()));
         frmEdit* third = FirstDocumentWindow();
         QVERIFY(third && third != second);
         QCOMPARE(f.active(), third);
@@ -403,7 +403,7 @@ private slots:
         QCOMPARE(DocumentFixture::openDocuments().size(), 0);
         QCOMPARE(f.fake->messages.size(), 1);
         QCOMPARE(f.fake->messages[0].text, QStringLiteral("おわりにしますか？\r"));
-        QCOMPARE(f.fake->messages[0].style, 36);
+        QCOMPARE(f.fake->messages[0].style, MsgStyle::YesNoQuestion);
         QCOMPARE(f.fake->messages[0].title, QStringLiteral("おわり"));
         QCOMPARE(f.endCalls, 0);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -1,6 +1,6 @@
 // The scripted platform that other tests lean on: its answers, its recordings and its page
 // surface have to behave as documented, or every test built on it would prove nothing.
-#include "app/platform/FakePlatform.h"
+#include "tests/common/FakePlatform.h"
 #include "app/platform/ProgramTitle.h"
 #include "tests/common/TestApp.h"
 
@@ -63,8 +63,8 @@ void tst_FakePlatform::messageAnswers()
 void tst_FakePlatform::messageTitleDefaultsToProgramTitle()
 {
     FakePlatform fake;
-    Platform().messageBoxes().MsgBox(nullptr, QStringLiteral("おわりにしますか？\r"), 36, QStringLiteral("おわり"));
-    Platform().messageBoxes().MsgBox(nullptr, QStringLiteral("ことばを　さがすことが　おわりました。"), 64);
+    Platform().messageBoxes().MsgBox(nullptr, QStringLiteral("おわりにしますか？\r"), MsgStyle::YesNoQuestion, QStringLiteral("おわり"));
+    Platform().messageBoxes().MsgBox(nullptr, QStringLiteral("ことばを　さがすことが　おわりました。"), MsgStyle::OkInformation);
     QCOMPARE(fake.messages[0].title, QStringLiteral("おわり"));
     QCOMPARE(fake.messages[0].text, QStringLiteral("おわりにしますか？\r"));
     QCOMPARE(fake.messages[1].title, ProgramTitle());
@@ -133,7 +133,7 @@ void tst_FakePlatform::whileDialogOpenRuns()
         ++runs;
         QCOMPARE(fake.messages.size() + fake.dialogCalls.size(), runs);  // recorded before it runs
     };
-    Platform().messageBoxes().MsgBox(nullptr, QStringLiteral("a"), 64);
+    Platform().messageBoxes().MsgBox(nullptr, QStringLiteral("a"), MsgStyle::OkInformation);
     QString name;
     Platform().dialogs().ShowOpen(nullptr, name, QString(), 0);
     QCOMPARE(runs, 2);

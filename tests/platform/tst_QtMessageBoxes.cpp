@@ -141,12 +141,12 @@ void tst_QtMessageBoxes::titleDefaultsToProgramTitle()
         box->button(QMessageBox::Ok)->click();
     });
     QtMessageBoxes boxes;
-    boxes.MsgBox(nullptr, QStringLiteral("ことばを　さがすことが　おわりました。"), 64);
+    boxes.MsgBox(nullptr, QStringLiteral("ことばを　さがすことが　おわりました。"), MsgStyle::OkInformation);
     WhenModalShown<QMessageBox>([&](QMessageBox* box) {
         titles.append(box->windowTitle());
         box->button(QMessageBox::Yes)->click();
     });
-    boxes.MsgBox(nullptr, QStringLiteral("ほぞんしますか？"), 35, QStringLiteral("C:/a.txt"));
+    boxes.MsgBox(nullptr, QStringLiteral("ほぞんしますか？"), MsgStyle::YesNoCancelQuestion, QStringLiteral("C:/a.txt"));
     QCOMPARE(titles, (QStringList{QStringLiteral("フデモコ３"), QStringLiteral("C:/a.txt")}));
 }
 
@@ -164,10 +164,10 @@ void tst_QtMessageBoxes::ownerIsGivenOrActiveWindow()
         box->button(QMessageBox::Ok)->click();
     };
     WhenModalShown<QMessageBox>(record);
-    QtMessageBoxes().MsgBox(&owner, QStringLiteral("x"), 64);
+    QtMessageBoxes().MsgBox(&owner, QStringLiteral("x"), MsgStyle::OkInformation);
     WhenModalShown<QMessageBox>(record);
     QApplication::setActiveWindow(&active);
-    QtMessageBoxes().MsgBox(nullptr, QStringLiteral("x"), 64);
+    QtMessageBoxes().MsgBox(nullptr, QStringLiteral("x"), MsgStyle::OkInformation);
     QCOMPARE(parents, (QList<QWidget*>{&owner, &active}));
 }
 
@@ -179,7 +179,7 @@ void tst_QtMessageBoxes::japaneseButtons()
             captions.append(box->button(b)->text().remove(QLatin1Char('&')));
         box->button(QMessageBox::Cancel)->click();
     });
-    QtMessageBoxes().MsgBox(nullptr, QStringLiteral("ほぞんしますか？"), 35, QStringLiteral("t"));
+    QtMessageBoxes().MsgBox(nullptr, QStringLiteral("ほぞんしますか？"), MsgStyle::YesNoCancelQuestion, QStringLiteral("t"));
     // Qt's translation gives the child Japanese words on the buttons.
     QCOMPARE(captions.size(), 3);
     QVERIFY2(captions[0].startsWith(QStringLiteral("はい")), qPrintable(captions[0]));

@@ -1,6 +1,6 @@
 // The installed services: the Qt ones by default, a test's own while installed, and the Qt
 // ones again afterwards.
-#include "app/platform/FakePlatform.h"
+#include "tests/common/FakePlatform.h"
 #include "app/platform/JapaneseEnvironment.h"
 #include "app/platform/QtPlatform.h"
 #include "app/platform/QtPrinter.h"

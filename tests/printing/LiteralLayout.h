@@ -1,9 +1,9 @@
 #pragma once
-// The layout run done the slow way, step by step as its rules are written: every prefix of a
+// The layout run done the slow, literal way, one step after another: every prefix of a
 // line measured anew and the CR LF looked for from the start of the remaining text at every
 // character. The tests compare the real run with it.
 #include "documents/Module1.h"
-#include "printing/PageLayout.h"
+#include "core/PageLayout.h"
 
 inline void LiteralLayoutRun(PageLayoutHost& host, const QString& text)
 {

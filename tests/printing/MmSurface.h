@@ -2,7 +2,7 @@
 // A page surface in millimetres for layout tests: every character has a width the test chooses,
 // pairs of characters may kern, and every drawn line is recorded with its page and place.
 #include "app/platform/PageSurface.h"
-#include "printing/PageLayout.h"
+#include "core/PageLayout.h"
 
 #include <QList>
 #include <QStringList>

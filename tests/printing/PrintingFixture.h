@@ -1,30 +1,18 @@
 #pragma once
 // The main window with its first document window over a given platform, for print and
 // preview tests; everything is closed without questions afterwards.
-#include "app/EndProgram.h"
-#include "app/frmMDI.h"
 #include "documents/Module1.h"
 #include "documents/TextBox.h"
 #include "documents/frmEdit.h"
-#include "printing/frmPreview.h"
+#include "tests/common/MainWindowFixture.h"
 
-#include <QCoreApplication>
-#include <QMdiArea>
-#include <QMdiSubWindow>
-#include <QPointer>
 #include <QtTest>
 
-class PrintingFixture {
+class PrintingFixture : public MainWindowFixture {
 public:
-    QPointer<frmMDI> main;
-
     frmEdit* Start(const QString& text = QString())
     {
-        SetEndProgramHandler([] {});
-        Module1::OpenFileName.clear();
-        main = new frmMDI;
-        main->Load(nullptr);
-        main->showMaximized();
+        startMainWindow();
         frmEdit* doc = main->ActiveDocument();
         doc->txtEdit->SetText(text);
         return doc;
@@ -33,7 +21,7 @@ public:
     // A further document window with `text` and a file name as its caption, made active.
     frmEdit* AddDocument(const QString& text, const QString& caption)
     {
-        Module1::NewDocument();
+        Module1::NewDocument(*main);
         frmEdit* doc = main->ActiveDocument();
         doc->txtEdit->SetText(text);
         doc->SetCaption(caption);
@@ -42,23 +30,9 @@ public:
 
     void SetHeaderOption(bool on)
     {
-        if (ReadHeaderOption() != on)
-            FlipHeaderOption();
+        if (ReadHeaderOption(*main) != on)
+            FlipHeaderOption(*main);
     }
 
-    void Finish()
-    {
-        if (frmPreview* preview = frmPreview::instance())
-            delete preview;
-        if (main) {
-            for (frmEdit* doc : main->DocumentWindows()) {
-                doc->txtEdit->Tag.clear();
-                doc->RequestClose();
-            }
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-            delete main.data();
-        }
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        SetEndProgramHandler(nullptr);
-    }
+    void Finish() { stopMainWindow(); }
 };

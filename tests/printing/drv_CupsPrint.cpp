@@ -3,7 +3,7 @@
 // timer answers with its print button. Exits 0 when the status bar named the expected queue
 // and the printout was handed to the printing system.
 //     printing_drv_CupsPrint QUEUE
-#include "app/EndProgram.h"
+#include "app/platform/EndProgram.h"
 #include "app/frmMDI.h"
 #include "app/platform/Platform.h"
 #include "app/platform/QtPrinter.h"
@@ -42,7 +42,7 @@ int main(int argc, char** argv)
 
     frmEdit* doc = main->ActiveDocument();
     doc->txtEdit->SetText(QStringLiteral("カップスで　いんさつ\r\nにぎょうめ\r\nさんぎょうめ"));
-    FlipHeaderOption();  // the option on: caption and page number on the page
+    FlipHeaderOption(*main);  // the option on: caption and page number on the page
 
     // The print dialog is modal: a timer presses its print button once it shows.
     bool dialogSeen = false;
@@ -64,7 +64,7 @@ int main(int argc, char** argv)
         std::_Exit(1);
     });
 
-    Module1::PrintDocument();
+    Module1::PrintDocument(*main);
     std::printf("dialog printer: %s\n", dialogPrinter.toUtf8().constData());
     if (!dialogSeen) {
         std::fprintf(stderr, "no print dialog was shown\n");

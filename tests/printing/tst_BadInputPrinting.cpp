@@ -4,8 +4,8 @@
 // the document untouched, and the program's own reaction.
 #include "PrintingFixture.h"
 
-#include "app/Forms.h"
-#include "app/platform/FakePlatform.h"
+#include "app/platform/Forms.h"
+#include "tests/common/FakePlatform.h"
 #include "app/platform/QtPrinter.h"
 #include "printing/PrintDocument.h"
 #include "tests/common/SmallDisk.h"
@@ -303,7 +303,7 @@ private slots:
             }
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         };
-        Module1::PrintDocument();
+        Module1::PrintDocument(fixture.host());
         platform->onDoEvents = nullptr;
 
         // The printout is whole: every line once, in order, in one job.

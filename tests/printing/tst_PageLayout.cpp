@@ -5,7 +5,7 @@
 #include "MmSurface.h"
 
 #include "documents/Module1.h"
-#include "printing/PageLayout.h"
+#include "core/PageLayout.h"
 
 #include <QFont>
 #include <QFontMetricsF>

@@ -3,7 +3,7 @@
 // goes on while windows close or change, and requests that come in while it runs.
 #include "PrintingFixture.h"
 
-#include "app/platform/FakePlatform.h"
+#include "tests/common/FakePlatform.h"
 #include "printing/PrintDocument.h"
 #include "tests/common/TestApp.h"
 
@@ -48,7 +48,7 @@ private slots:
     {
         fixture.Start(QStringLiteral("abc\r\ndef"));
         fake->printAnswers = {std::make_pair(int16_t(2), int16_t(2))};
-        Module1::PrintDocument();
+        Module1::PrintDocument(fixture.host());
         QCOMPARE(fake->dialogCalls.size(), 1);
         QCOMPARE(fake->dialogCalls[0].kind, QStringLiteral("print"));
         QCOMPARE(fake->dialogCalls[0].flags, 1310724);
@@ -75,14 +75,14 @@ private slots:
     {
         fixture.Start(QStringLiteral("abc"));
         fake->printAnswers = {std::nullopt};
-        Module1::PrintDocument();
+        Module1::PrintDocument(fixture.host());
         QCOMPARE(fake->dialogCalls.size(), 1);
         QVERIFY(fake->fakePrinter.drawn.isEmpty());
         QCOMPARE(fake->fakePrinter.jobsEnded, 0);
         // Also after the set-up dialog was the last one shown.
-        Module1::PrinterSetup();
+        Module1::PrinterSetup(fixture.host());
         fake->printAnswers = {std::nullopt};
-        Module1::PrintDocument();
+        Module1::PrintDocument(fixture.host());
         QVERIFY(fake->fakePrinter.drawn.isEmpty());
         QCOMPARE(fake->fakePrinter.jobsEnded, 0);
     }
@@ -93,7 +93,7 @@ private slots:
         fixture.main->ActiveDocument()->txtEdit->Tag.clear();
         fixture.main->ActiveDocument()->RequestClose();
         QTRY_VERIFY(fixture.main->DocumentWindows().isEmpty());
-        Module1::PrintDocument();
+        Module1::PrintDocument(fixture.host());
         QVERIFY(fake->messages.isEmpty());
         QVERIFY(!fake->fakePrinter.jobStarted);
         QCOMPARE(fake->fakePrinter.jobsEnded, 0);
@@ -112,7 +112,7 @@ private slots:
         QFETCH(bool, header);
         fixture.Start();
         fixture.SetHeaderOption(header);
-        Module1::PrintDocument();
+        Module1::PrintDocument(fixture.host());
         QTEST(Printed(fake->fakePrinter), "printed");
         QCOMPARE(fake->fakePrinter.pagesStarted, 0);
         QCOMPARE(fake->doEventsCount, 0);
@@ -125,7 +125,7 @@ private slots:
         int linesWhenCalled = -1;
         QList<int> drawnAtEvents;
         fake->onDoEvents = [&] { drawnAtEvents << int(fake->fakePrinter.drawn.size()); };
-        Module1::PrintDocument();
+        Module1::PrintDocument(fixture.host());
         Q_UNUSED(linesWhenCalled);
         QCOMPARE(drawnAtEvents, (QList<int>{0, 1, 2}));
         QCOMPARE(fake->fakePrinter.drawn.size(), 3);
@@ -139,13 +139,13 @@ private slots:
             if (++pass != 2)
                 return;
             QVERIFY(Module1::PrintRunning());
-            Module1::PrintDocument();
-            Module1::PrinterSetup();
-            ShowPreview();
+            Module1::PrintDocument(fixture.host());
+            Module1::PrinterSetup(fixture.host());
+            ShowPreview(fixture.host());
             doc->mnuPrint->trigger();
             doc->mnuPreview->trigger();
         };
-        Module1::PrintDocument();
+        Module1::PrintDocument(fixture.host());
         QCOMPARE(fake->dialogCalls.size(), 1);
         QVERIFY(frmPreview::instance() == nullptr);
         QVERIFY(fixture.main->isEnabled());
@@ -153,7 +153,7 @@ private slots:
         QCOMPARE(fake->fakePrinter.drawn.size(), 5);
         QVERIFY(!Module1::PrintRunning());
         // Once it has ended, printing works again.
-        Module1::PrintDocument();
+        Module1::PrintDocument(fixture.host());
         QCOMPARE(fake->dialogCalls.size(), 2);
         QCOMPARE(fake->fakePrinter.jobsEnded, 2);
     }
@@ -174,7 +174,7 @@ private slots:
                 QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             }
         };
-        Module1::PrintDocument();
+        Module1::PrintDocument(fixture.host());
         QVERIFY(watched.isNull());
         QStringList body;
         QStringList headers;
@@ -204,7 +204,7 @@ private slots:
                 QCOMPARE(fixture.main->ActiveDocument(), other);
             }
         };
-        Module1::PrintDocument();
+        Module1::PrintDocument(fixture.host());
         QStringList body;
         for (const DrawnText& d : fake->fakePrinter.drawn)
             if (d.x == 10)
@@ -221,7 +221,7 @@ private slots:
             if (++pass == 60)  // on page 2: page 3 gets the frame
                 fixture.SetHeaderOption(true);
         };
-        Module1::PrintDocument();
+        Module1::PrintDocument(fixture.host());
         QCOMPARE(Printed(fake->fakePrinter).filter(QStringLiteral("- ")),
                  (QStringList{"3:- 3 -"}));
     }
@@ -235,7 +235,7 @@ private slots:
         first->txtEdit->Tag.clear();
         first->RequestClose();
         QTRY_COMPARE(fixture.main->DocumentWindows().size(), 1);
-        Module1::PrintDocument();
+        Module1::PrintDocument(fixture.host());
         // The second window is printed, without a frame.
         QCOMPARE(Printed(fake->fakePrinter), (QStringList{"1:ふたつめ"}));
         QCOMPARE(fixture.main->DocumentWindows().size(), 2);
@@ -245,11 +245,11 @@ private slots:
     {
         fixture.Start(QStringLiteral("abc"));
         fake->fakePrinter.failEndPrintJob = true;
-        Module1::PrintDocument();
+        Module1::PrintDocument(fixture.host());
         QVERIFY(fake->messages.isEmpty());
         QVERIFY(!Module1::PrintRunning());
         fake->fakePrinter.failEndPrintJob = false;
-        Module1::PrintDocument();
+        Module1::PrintDocument(fixture.host());
         QCOMPARE(fake->fakePrinter.jobsEnded, 2);
     }
 

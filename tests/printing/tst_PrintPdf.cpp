@@ -2,7 +2,7 @@
 // back with poppler (pdftotext, pdfinfo, pdftoppm).
 #include "PrintingFixture.h"
 
-#include "app/platform/FakePlatform.h"
+#include "tests/common/FakePlatform.h"
 #include "app/platform/QtPrinter.h"
 #include "printing/PrintDocument.h"
 #include "tests/common/TestApp.h"
@@ -132,7 +132,7 @@ private slots:
         fixture.Start();
         fixture.AddDocument(lines.join(QStringLiteral("\r\n")), QStringLiteral("/tmp/さくぶん.txt"));
         fixture.SetHeaderOption(true);
-        Module1::PrintDocument();
+        Module1::PrintDocument(fixture.host());
         QVERIFY(QFile::exists(pdf));
         const int bodyLinesPerPage = Module1::LinesPerPage - 7;
         const int pages = PageCount(pdf);
@@ -158,7 +158,7 @@ private slots:
     {
         fixture.Start(QStringLiteral("いちぎょうめ\r\nにぎょうめ"));
         fixture.SetHeaderOption(false);
-        Module1::PrintDocument();
+        Module1::PrintDocument(fixture.host());
         QCOMPARE(PageCount(pdf), 1);
         QCOMPARE(PageLines(pdf, 1), (QStringList{"いちぎょうめ", "にぎょうめ"}));
         // The body starts four lines down and nothing stands at the bottom.
@@ -170,7 +170,7 @@ private slots:
     {
         fixture.Start();
         fixture.SetHeaderOption(false);
-        Module1::PrintDocument();
+        Module1::PrintDocument(fixture.host());
         QVERIFY(!QFile::exists(pdf) || PageCount(pdf) == 0);
     }
 
@@ -178,7 +178,7 @@ private slots:
     {
         fixture.Start();
         fixture.SetHeaderOption(true);
-        Module1::PrintDocument();
+        Module1::PrintDocument(fixture.host());
         QCOMPARE(PageCount(pdf), 1);
         QCOMPARE(PageLines(pdf, 1), (QStringList{Spaced(QStringLiteral("なまえ　なし")), "- 1 -"}));
     }
@@ -187,7 +187,7 @@ private slots:
     {
         fixture.Start(QStringLiteral("よこむき"));
         platform->printAnswers = {std::make_pair(int16_t(1), int16_t(2))};
-        Module1::PrintDocument();
+        Module1::PrintDocument(fixture.host());
         QVERIFY(Module1::PrintWidth > Module1::PageHeight);
         const QString size = PageSize(pdf);  // A4 lying: 842 × 595 points
         QVERIFY2(size.startsWith(QStringLiteral("841")) || size.startsWith(QStringLiteral("842")), qPrintable(size));
@@ -209,7 +209,7 @@ private slots:
                 QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             }
         };
-        Module1::PrintDocument();
+        Module1::PrintDocument(fixture.host());
         QVERIFY(watched.isNull());
         QStringList body;
         const int pages = PageCount(pdf);
@@ -229,13 +229,13 @@ private slots:
         const QString nowhere = dir->filePath(QStringLiteral("missing/folder/out.pdf"));
         platform->pdf.qPrinter().setOutputFileName(nowhere);
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral(".*")));
-        Module1::PrintDocument();
+        Module1::PrintDocument(fixture.host());
         QVERIFY(!QFile::exists(nowhere));
         QVERIFY(!Module1::PrintRunning());
         QVERIFY(platform->messages.isEmpty());
         // The next printout works.
         platform->pdf.qPrinter().setOutputFileName(pdf);
-        Module1::PrintDocument();
+        Module1::PrintDocument(fixture.host());
         QCOMPARE(PageLines(pdf, 1).first(), QStringLiteral("ぎょう1ばんめ"));
     }
 };

@@ -1,5 +1,5 @@
-// The preview's resize rules: viewport size, when each bar shows, its place, range and steps.
-#include "printing/ScrollBarLayout.h"
+// How the preview lays itself out on a resize: viewport size, when each bar shows, its place, range and steps.
+#include "core/ScrollBarLayout.h"
 #include "tests/common/TestApp.h"
 
 #include <QtTest>

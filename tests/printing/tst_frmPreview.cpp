@@ -2,9 +2,9 @@
 // for window sizes, printing from it, and the main window disabled while it is open.
 #include "PrintingFixture.h"
 
-#include "app/Forms.h"
-#include "app/Twips.h"
-#include "app/platform/FakePlatform.h"
+#include "app/platform/Forms.h"
+#include "app/platform/Twips.h"
+#include "tests/common/FakePlatform.h"
 #include "printing/PicturePage.h"
 #include "printing/PrintDocument.h"
 #include "tests/common/TestApp.h"
@@ -33,7 +33,7 @@ class tst_frmPreview : public QObject {
 
     frmPreview* open()
     {
-        ShowPreview();
+        ShowPreview(fixture.host());
         frmPreview* preview = frmPreview::instance();
         if (preview)
             QTest::qWait(0);
@@ -134,7 +134,7 @@ private slots:
     {
         fixture.Start(QStringLiteral("abc"));
         frmPreview* preview = open();
-        ShowPreview();
+        ShowPreview(fixture.host());
         QCOMPARE(frmPreview::instance(), preview);
         QCOMPARE(fake->waitCursorChanges.size(), 2);
         preview->close();
@@ -143,7 +143,7 @@ private slots:
         fixture.main->ActiveDocument()->RequestClose();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(fixture.main->DocumentWindows().isEmpty());
-        ShowPreview();
+        ShowPreview(fixture.host());
         QVERIFY(!frmPreview::instance());
         QVERIFY(fixture.main->isEnabled());
     }

@@ -1,14 +1,13 @@
 #pragma once
 // A main window with its first document window and the scripted platform, for the find and
 // replace dialog tests.
-#include "app/EndProgram.h"
-#include "app/Forms.h"
-#include "app/Twips.h"
-#include "app/frmMDI.h"
-#include "app/platform/FakePlatform.h"
+#include "app/platform/Forms.h"
+#include "app/platform/Twips.h"
 #include "documents/Module1.h"
 #include "documents/TextBox.h"
 #include "documents/frmEdit.h"
+#include "tests/common/FakePlatform.h"
+#include "tests/common/MainWindowFixture.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -21,31 +20,20 @@
 
 #include <memory>
 
-class SearchDialogFixture {
+class SearchDialogFixture : public MainWindowFixture {
 public:
     std::unique_ptr<FakePlatform> fake;
-    QPointer<frmMDI> main;
 
     void start()
     {
         fake = std::make_unique<FakePlatform>();
-        SetEndProgramHandler([] {});
-        Module1::OpenFileName.clear();
-        main = new frmMDI;
-        main->Load(nullptr);
-        main->showMaximized();
+        startMainWindow();
         QVERIFY(QTest::qWaitForWindowExposed(main));
     }
 
     void stop()
     {
-        if (main) {
-            for (frmEdit* doc : main->DocumentWindows())
-                doc->txtEdit->Tag.clear();
-            delete main.data();
-        }
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        SetEndProgramHandler(nullptr);
+        stopMainWindow();
         fake.reset();
     }
 
@@ -63,7 +51,7 @@ public:
 
     frmEdit* newDocument()
     {
-        Module1::NewDocument();
+        Module1::NewDocument(*main);
         return main->ActiveDocument();
     }
 

@@ -1,4 +1,4 @@
-#include "search/FindText.h"
+#include "core/FindText.h"
 
 #include "ReplaceStepReference.h"
 

@@ -1,4 +1,4 @@
-#include "search/ReplaceAll.h"
+#include "core/ReplaceAll.h"
 
 #include "ReplaceStepReference.h"
 

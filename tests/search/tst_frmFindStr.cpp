@@ -1,8 +1,8 @@
 #include "search/frmFindStr.h"
 
 #include "SearchDialogFixture.h"
-#include "app/Forms.h"
-#include "app/Twips.h"
+#include "app/platform/Forms.h"
+#include "app/platform/Twips.h"
 #include "tests/common/TestApp.h"
 
 #include <QAction>
@@ -22,7 +22,7 @@ class tst_frmFindStr : public QObject {
 
     frmFindStr* open()
     {
-        ShowFindDialog();
+        ShowFindDialog(f.host());
         frmFindStr* dialog = frmFindStr::instance();
         if (dialog && !QTest::qWaitForWindowExposed(dialog))
             qWarning("the dialog was not shown");
@@ -141,7 +141,7 @@ void tst_frmFindStr::walksThroughOccurrencesWithoutWrapping()
     QVERIFY(f.fake->messages.isEmpty());
     QCOMPARE(click(d), qMakePair(3, 2));
     QCOMPARE(f.messageTexts(), QStringList{kFinished});
-    QCOMPARE(f.fake->messages[0].style, 64);
+    QCOMPARE(f.fake->messages[0].style, MsgStyle::OkInformation);
     QCOMPARE(f.fake->messages[0].title, QStringLiteral("フデモコ３"));
     QCOMPARE(click(d), qMakePair(3, 2));
     QCOMPARE(f.messageTexts(), (QStringList{kFinished, kFinished}));

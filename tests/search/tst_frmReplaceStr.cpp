@@ -2,8 +2,8 @@
 
 #include "ReplaceStepReference.h"
 #include "SearchDialogFixture.h"
-#include "app/Forms.h"
-#include "app/Twips.h"
+#include "app/platform/Forms.h"
+#include "app/platform/Twips.h"
 #include "search/frmFindStr.h"
 #include "tests/common/TestApp.h"
 
@@ -26,7 +26,7 @@ class tst_frmReplaceStr : public QObject {
 
     frmReplaceStr* open()
     {
-        ShowReplaceDialog();
+        ShowReplaceDialog(f.host());
         frmReplaceStr* dialog = frmReplaceStr::instance();
         if (dialog && !QTest::qWaitForWindowExposed(dialog))
             qWarning("the dialog was not shown");
@@ -186,7 +186,7 @@ void tst_frmReplaceStr::replaceAllExamples()
     QCOMPARE(f.box()->Text(), result);
     QCOMPARE(selection(), qMakePair(caret, 0));
     QCOMPARE(f.messageTexts(), QStringList{kFinished});
-    QCOMPARE(f.fake->messages[0].style, 64);
+    QCOMPARE(f.fake->messages[0].style, MsgStyle::OkInformation);
     QCOMPARE(f.fake->messages[0].title, QStringLiteral("フデモコ３"));
     QCOMPARE(f.box()->Tag, kChange);
     QCOMPARE(d->FoundNext, qint16(0));
@@ -455,7 +455,7 @@ void tst_frmReplaceStr::findAndReplaceDialogsAreIndependent()
 {
     f.setDocument(QStringLiteral("ねこ"), 0, 2);
     frmReplaceStr* replace = open();
-    ShowFindDialog();
+    ShowFindDialog(f.host());
     frmFindStr* find = frmFindStr::instance();
     QVERIFY(find);
     QVERIFY(replace->isVisible());

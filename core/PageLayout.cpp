@@ -1,6 +1,6 @@
-#include "printing/PageLayout.h"
+#include "core/PageLayout.h"
 
-#include "documents/Module1.h"
+#include "core/PageMetrics.h"
 
 #include <QChar>
 #include <cfenv>
@@ -24,12 +24,23 @@ int32_t RoundHalfEven(double value)
     return int32_t(r);
 }
 
+namespace {
+
+// Millimetres of the page's layout.
+constexpr double LeftMargin = 10.0;   // where every line starts, and what the width leaves out
+constexpr double CaptionLeft = 15.0;  // where the header's caption starts
+// Line heights kept free above a page's text and below its last line.
+constexpr double TopMarginLines = 4.0;
+constexpr double BottomMarginLines = 4.0;
+
+}  // namespace
+
 namespace Module1 {
 
 bool MeasurePage(PageSurface& printer, PageSurface& measuring)
 {
     PageHeight = RoundHalfEven(printer.InnerHeight());
-    PrintWidth = RoundHalfEven(printer.InnerWidth() - 10.0);
+    PrintWidth = RoundHalfEven(printer.InnerWidth() - LeftMargin);
     LineHeight = RoundHalfEven(measuring.MeasureHeight(QStringLiteral("A")));
     if (LineHeight == 0) {
         LinesPerPage = 0;
@@ -41,7 +52,7 @@ bool MeasurePage(PageSurface& printer, PageSurface& measuring)
 
 void DrawPageFrame(PageSurface& surface, int16_t page, const QString& caption)
 {
-    surface.SetPenX(15);
+    surface.SetPenX(CaptionLeft);
     surface.SetPenY(LineHeight);
     surface.PrintText(caption);
     surface.SetPenX(PrintWidth / 2.0);
@@ -85,7 +96,7 @@ bool LineScanner::passesRight(PageSurface& surface, int offset, int length, int3
 {
     ++prefixMeasurements;
     prefixCharacters += length;
-    return 10.0 + surface.MeasureWidth(m_text->mid(offset, length)) > printWidth;
+    return LeftMargin + surface.MeasureWidth(m_text->mid(offset, length)) > printWidth;
 }
 
 // The first i in 1..count whose prefix passes the right limit, or 0 for none.
@@ -101,7 +112,7 @@ int LineScanner::firstPassing(PageSurface& surface, int offset, int count, int32
     bool guessPasses = false;
     for (int j = 1; j <= count; ++j) {
         sum += charWidth(surface, chars[j - 1]);
-        if (10.0 + sum > printWidth) {
+        if (LeftMargin + sum > printWidth) {
             guess = j;
             guessPasses = true;
             break;
@@ -213,7 +224,7 @@ void PageLayout::Begin()
     m_pageLimitReached = false;
     if (m_host.HeaderOption())
         Module1::DrawPageFrame(m_host.Surface(), m_page, m_host.Caption());
-    m_host.Surface().SetPenY(double(Module1::LineHeight) * 4.0);
+    m_host.Surface().SetPenY(double(Module1::LineHeight) * TopMarginLines);
 }
 
 void PageLayout::TakeText(const QString& text)
@@ -231,7 +242,7 @@ bool PageLayout::Finished() const
 void PageLayout::printBodyPiece(int length)
 {
     PageSurface& surface = m_host.Surface();
-    surface.SetPenX(10);
+    surface.SetPenX(LeftMargin);
     surface.PrintText(m_text.mid(m_offset, length));
 }
 
@@ -241,7 +252,7 @@ bool PageLayout::Pass()
         return false;
     m_host.BeforeLine();
 
-    const double bottomLimit = double(Module1::LineHeight) * (double(Module1::LinesPerPage) - 4.0);
+    const double bottomLimit = double(Module1::LineHeight) * (double(Module1::LinesPerPage) - BottomMarginLines);
     if (m_host.Surface().PenY() > bottomLimit) {
         if (m_page == LastPageNumber) {
             // The page number cannot count further; what was drawn so far stands.
@@ -252,7 +263,7 @@ bool PageLayout::Pass()
         ++m_page;
         if (m_host.HeaderOption())
             Module1::DrawPageFrame(m_host.Surface(), m_page, m_host.Caption());
-        m_host.Surface().SetPenY(double(Module1::LineHeight) * 4.0);
+        m_host.Surface().SetPenY(double(Module1::LineHeight) * TopMarginLines);
     }
 
     const LineBreak b = m_scanner.Scan(m_host.Surface(), m_offset, Module1::PrintWidth);

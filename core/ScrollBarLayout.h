@@ -31,7 +31,8 @@ public:
     double pageOuterWidth = 0;
     double baseBorder = 0;  // picBase's border width on each side
 
-    // Applies the resize rules for a window whose inner size is `width` × `height`.
+    // For a window whose inner size is `width` × `height`: sizes the viewport, decides which bars
+    // show, and sets their places, ranges and steps.
     void Resize(PreviewGeometry& g, double width, double height) const;
 
     // The largest position for a page `pageInner` long in a viewport `baseInner` long: their

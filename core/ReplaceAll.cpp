@@ -1,6 +1,6 @@
-#include "search/ReplaceAll.h"
+#include "core/ReplaceAll.h"
 
-#include "search/FindText.h"
+#include "core/FindText.h"
 
 namespace {
 

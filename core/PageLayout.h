@@ -2,7 +2,7 @@
 // The page layout shared by printing and the preview: the page metrics, the page frame
 // (header and footer) and the layout run that breaks a text into lines and pages.
 #include "app/platform/PageSurface.h"
-#include "printing/DocumentSource.h"
+#include "core/DocumentSource.h"
 
 #include <QHash>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "app/platform/FakePlatform.h"
+#include "tests/common/FakePlatform.h"
 
 #include "app/platform/ProgramTitle.h"
 

@@ -1,6 +1,6 @@
-#include "printing/ScrollBarLayout.h"
+#include "core/ScrollBarLayout.h"
 
-#include "printing/PageLayout.h"
+#include "core/PageLayout.h"
 
 #include <algorithm>
 

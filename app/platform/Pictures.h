@@ -7,7 +7,5 @@
 // The program icon (32x32, 16 colours), for every window and the picture boxes.
 QPixmap ProgramPicture();
 QIcon ProgramIcon();
-// The toolbar picture of push button `index` (1..14), or the spare one for 0.
-QPixmap ToolbarPicture(int index);
-// Resource paths of the eleven pictures of the toolbar's image list, in order.
-QStringList ImageListPaths();
+// One of the program's pictures by its name ("tool01_new" ...).
+QPixmap PictureNamed(const QString& name);

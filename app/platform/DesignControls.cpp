@@ -1,7 +1,7 @@
-#include "app/DesignControls.h"
+#include "app/platform/DesignControls.h"
 
-#include "app/Pictures.h"
-#include "app/Twips.h"
+#include "app/platform/Pictures.h"
+#include "app/platform/Twips.h"
 
 #include <QFont>
 #include <QLabel>

@@ -1,5 +1,5 @@
-// The page metrics and the preview's page counters of Module1, alive for the whole run.
-#include "documents/Module1.h"
+// The page metrics and the preview's page counters, alive for the whole run.
+#include "core/PageMetrics.h"
 
 namespace Module1 {
 

@@ -1,4 +1,4 @@
-#include "app/EndProgram.h"
+#include "app/platform/EndProgram.h"
 
 #include <QApplication>
 #include <QWidget>

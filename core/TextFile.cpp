@@ -1,4 +1,4 @@
-#include "documents/TextFile.h"
+#include "core/TextFile.h"
 
 #include <QFile>
 #include <QFileInfo>

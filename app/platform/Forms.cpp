@@ -1,4 +1,4 @@
-#include "app/Forms.h"
+#include "app/platform/Forms.h"
 
 #include <QPointer>
 

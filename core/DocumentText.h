@@ -1,0 +1,26 @@
+#pragma once
+// The program's text and the text box's document hold line breaks differently. The program's
+// text ends its lines with CR LF (two characters in every position and length) and may hold a
+// lone LF or CR inside a line; the document ends a block with one separator (U+2029) and would
+// turn every CR, LF and U+2029 into a block end. These two conversions keep the program's text
+// exact through the document: ToDocument then FromDocument gives back the text unchanged.
+#include <QString>
+#include <QStringView>
+
+namespace DocumentText {
+
+// The document's block separator, as QTextDocument::toRawText gives it.
+constexpr char16_t BlockSeparator = 0x2029;
+// In the document a lone LF or CR of the text is held as a stand-in, like an undecodable byte
+// of a file (U+DC00 + the byte), so that it stays inside its line and shows as a mark.
+constexpr char16_t LoneLfStandIn = 0xDC0A;
+constexpr char16_t LoneCrStandIn = 0xDC0D;
+// A paragraph separator of the text would end the document's line; it is held the same way.
+constexpr char16_t ParagraphSeparatorStandIn = 0xDC29;
+
+// The program's text (CR LF line breaks) as the document holds it.
+QString ToDocument(QStringView text);
+// The document's raw text as the program's text.
+QString FromDocument(QStringView documentText);
+
+}  // namespace DocumentText
