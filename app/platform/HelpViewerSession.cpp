@@ -49,6 +49,11 @@ void HelpViewerSession::setOwner(quint64 id)
     // The window manager reads the owner when the window is mapped, so it is set before showing
     // and the window shown again if it is up already.
     const bool wasVisible = m_window->isVisible();
+    // Qt gives X11 the owner (WM_TRANSIENT_FOR) of dialog-type windows only; the buttons stay
+    // those of a main window, as the help window is one the child may enlarge.
+    if (m_owner)
+        m_window->setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                                 | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
     m_window->winId();
     m_window->windowHandle()->setTransientParent(m_owner.get());
     if (wasVisible) {
