@@ -1,11 +1,40 @@
 #include "app/platform/ChmFile.h"
 
+#include "app/platform/ChmLayout.h"
+
 #include <QFile>
+#include <QFileInfo>
+#include <QLoggingCategory>
 #include <QtEndian>
 
 #include <chm_lib.h>
 
+Q_LOGGING_CATEGORY(lcChm, "fudemoko.help.chm", QtCriticalMsg)
+
 namespace {
+// A help file is a few hundred kilobytes; anything far larger is not ours to read whole.
+constexpr qint64 MaxFileSize = 64 * 1024 * 1024;
+
+// True when `path` is a regular file of a sane size whose layout chmlib can walk safely; the
+// reason why not goes to the developers' log.
+bool isSafeToOpen(const QString& path)
+{
+    const QFileInfo info(path);
+    if (!info.isFile() || info.size() > MaxFileSize) {
+        qCWarning(lcChm) << "not a help file of a sane size:" << path;
+        return false;
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QString fault = ChmLayout::Fault(file.read(MaxFileSize));
+    if (!fault.isEmpty()) {
+        qCWarning(lcChm) << "damaged help file" << path << ":" << fault;
+        return false;
+    }
+    return true;
+}
+
 QByteArray objectPath(const QString& path)
 {
     QString p = path;
@@ -29,8 +58,9 @@ int collectPath(chmFile*, chmUnitInfo* ui, void* context)
 
 ChmFile::ChmFile(const QString& path)
 {
-    // chm_open takes any file; a non-existing one simply fails.
-    m_file = chm_open(QFile::encodeName(path).constData());
+    // chmlib trusts every number in the file, so it only sees files whose layout is sound.
+    if (isSafeToOpen(path))
+        m_file = chm_open(QFile::encodeName(path).constData());
 }
 
 ChmFile::~ChmFile()
@@ -52,6 +82,8 @@ std::optional<QByteArray> ChmFile::Read(const QString& path) const
     constexpr LONGUINT64 Limit = 64 * 1024 * 1024;
     if (info.length > Limit)
         return std::nullopt;
+    if (info.length == 0)
+        return QByteArray();
     QByteArray bytes(static_cast<qsizetype>(info.length), Qt::Uninitialized);
     const LONGINT64 got = chm_retrieve_object(m_file, &info, reinterpret_cast<unsigned char*>(bytes.data()), 0,
                                               static_cast<LONGINT64>(info.length));

@@ -6,8 +6,7 @@
 // program's own reaction.
 #include "DocumentFixture.h"
 
-#include "app/platform/HelpBrowser.h"
-#include "app/platform/HelpViewerWindow.h"
+#include "app/platform/HelpRequest.h"
 #include "app/platform/QtClipboardText.h"
 #include "app/platform/QtHelpViewer.h"
 #include "tests/common/SmallDisk.h"
@@ -21,10 +20,12 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QMimeData>
+#include <QProcess>
 #include <QRandomGenerator>
 #include <QScopeGuard>
 #include <QtTest>
 
+#include <csignal>
 #include <optional>
 
 namespace {
@@ -567,19 +568,22 @@ private slots:
     void helpFileMissingOrBroken_data()
     {
         QTest::addColumn<int>("kind");
-        QTest::addColumn<QString>("message");
-        QTest::newRow("missing help file") << 0 << HelpViewerWindow::MissingMessage(QStringLiteral("fudemoko.chm"));
-        QTest::newRow("help file that is a picture") << 1
-                                                     << HelpViewerWindow::UnreadableMessage(QStringLiteral("fudemoko.chm"));
-        QTest::newRow("empty help file") << 2 << HelpViewerWindow::UnreadableMessage(QStringLiteral("fudemoko.chm"));
-        QTest::newRow("help file that is a folder") << 3
-                                                    << HelpViewerWindow::MissingMessage(QStringLiteral("fudemoko.chm"));
+        QTest::addColumn<int>("state");
+        const int missing = int(HelpReport::State::Missing);
+        const int unreadable = int(HelpReport::State::Unreadable);
+        QTest::newRow("missing help file") << 0 << missing;
+        QTest::newRow("help file that is a picture") << 1 << unreadable;
+        QTest::newRow("empty help file") << 2 << unreadable;
+        QTest::newRow("help file that is a folder") << 3 << missing;
+        // One byte of the built help file damaged (the LZXC window size, 02 -> 00): read
+        // unchecked, chmlib divides by zero.
+        QTest::newRow("help file whose reader would divide by zero") << 4 << unreadable;
     }
 
     void helpFileMissingOrBroken()
     {
         QFETCH(int, kind);
-        QFETCH(QString, message);
+        QFETCH(int, state);
         const QString helpDir = f.path(QStringLiteral("help"));
         QVERIFY(QDir().mkpath(helpDir));
         const QString helpFile = helpDir + QStringLiteral("/fudemoko.chm");
@@ -589,26 +593,60 @@ private slots:
             DocumentFixture::writeBytes(helpFile, QByteArray());
         if (kind == 3)
             QVERIFY(QDir().mkpath(helpFile));
+        if (kind == 4) {
+            QFile built(QStringLiteral(FUDEMOKO_BINARY_DIR "/fudemoko.chm"));
+            QVERIFY(built.open(QIODevice::ReadOnly));
+            QByteArray bytes = built.readAll();
+            const qsizetype windowSize = bytes.indexOf("LZXC") + 12;
+            QCOMPARE(bytes[windowSize], '\x02');
+            bytes[windowSize] = '\0';
+            DocumentFixture::writeBytes(helpFile, bytes);
+        }
         platform->qtHelp = std::make_unique<QtHelpViewer>(QStringList{helpDir});
+        const QString name = QStringLiteral("fudemoko.chm");
 
         // The document window's help item, then the main window's (its own menu shows once no
         // document is active, but the item is the same command).
         witness->helpme->trigger();
-        HelpViewerWindow* window = platform->qtHelp->WindowFor(QStringLiteral("fudemoko.chm"));
-        QVERIFY(window);
-        QTRY_VERIFY_WITH_TIMEOUT(window->isVisible(), 5000);
-        QVERIFY(!window->IsShowingFile());
-        const QString shown = window->Browser()->toPlainText();
-        const QString firstLine = message.section(QChar(u'\n'), 0, 0);
-        QVERIFY2(shown.contains(firstLine), qPrintable(shown));
-        QVERIFY(shown.contains(QStringLiteral("fudemoko.chm")));
+        QProcess* viewer = platform->qtHelp->ProcessFor(name);
+        QVERIFY(viewer);
+        QTRY_VERIFY_WITH_TIMEOUT(platform->qtHelp->LastReport(name), 10000);
+        QCOMPARE(int(platform->qtHelp->LastReport(name)->state), state);
+        QVERIFY(platform->qtHelp->LastReport(name)->title.contains(name));
+        const qint64 viewerId = viewer->processId();
 
         f.main->helpme->trigger();
-        QCOMPARE(platform->qtHelp->WindowFor(QStringLiteral("fudemoko.chm")), window);
-        QVERIFY(window->isVisible());
+        QCOMPARE(platform->qtHelp->ProcessFor(name), viewer);
+        QCOMPARE(viewer->processId(), viewerId);
+        QCOMPARE(viewer->state(), QProcess::Running);
         QVERIFY(platform->messages.isEmpty());
         checkWitness();
-        window->close();
+        platform->qtHelp.reset();
+    }
+
+    // Whatever takes the help viewer down (chmlib on a file damaged past our checks) takes only
+    // the help window: the program, its windows and their text stay as they were.
+    void helpViewerCrashLeavesTheText()
+    {
+        const QString helpDir = f.path(QStringLiteral("help"));
+        QVERIFY(QDir().mkpath(helpDir));
+        QVERIFY(QFile::copy(QStringLiteral(FUDEMOKO_BINARY_DIR "/fudemoko.chm"), helpDir + "/fudemoko.chm"));
+        platform->qtHelp = std::make_unique<QtHelpViewer>(QStringList{helpDir});
+        const QString name = QStringLiteral("fudemoko.chm");
+        witness->helpme->trigger();
+        QTRY_VERIFY_WITH_TIMEOUT(platform->qtHelp->LastReport(name), 10000);
+        QCOMPARE(platform->qtHelp->LastReport(name)->state, HelpReport::State::Shown);
+        QProcess* viewer = platform->qtHelp->ProcessFor(name);
+        QCOMPARE(::kill(static_cast<pid_t>(viewer->processId()), SIGFPE), 0);
+        QVERIFY(viewer->waitForFinished(10000));
+        QCOMPARE(viewer->exitStatus(), QProcess::CrashExit);
+        QTest::qWait(100);
+        QVERIFY(platform->messages.isEmpty());
+        QVERIFY(!QApplication::activeModalWidget());
+        checkWitness();
+        // help opens again
+        f.main->helpme->trigger();
+        QTRY_COMPARE_WITH_TIMEOUT(platform->qtHelp->ProcessFor(name)->state(), QProcess::Running, 10000);
         platform->qtHelp.reset();
     }
 };
