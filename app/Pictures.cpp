@@ -1,5 +1,6 @@
 #include "app/Pictures.h"
 
+#include <QDirIterator>
 #include <QStringList>
 
 namespace {
@@ -24,7 +25,19 @@ QString path(const char* name) { return QStringLiteral(":/resources/icons/%1.xpm
 }  // namespace
 
 QPixmap ProgramPicture() { return QPixmap(path("fudemoko")); }
-QIcon ProgramIcon() { return QIcon(ProgramPicture()); }
+
+QIcon ProgramIcon()
+{
+    // The icon theme's sizes, made by the build from the 32x32 picture, so that title bars,
+    // task bars and docks each take a size drawn for them instead of blurring the 32x32 one.
+    QIcon icon;
+    QDirIterator files(QStringLiteral(":/icons/hicolor"), {QStringLiteral("*.png")}, QDir::Files,
+                       QDirIterator::Subdirectories);
+    while (files.hasNext())
+        icon.addFile(files.next());
+    return icon;
+}
+
 QPixmap ToolbarPicture(int index) { return QPixmap(path(pictureName(index))); }
 
 QStringList ImageListPaths()
