@@ -41,12 +41,18 @@ configure_file(${CMAKE_SOURCE_DIR}/resources/debian/copyright.in
   ${CMAKE_BINARY_DIR}/debian/copyright @ONLY)
 configure_file(${CMAKE_SOURCE_DIR}/resources/debian/changelog.in
   ${CMAKE_BINARY_DIR}/debian/changelog.Debian @ONLY)
-# -n keeps the name and time out of the file, so it is the same on every build.
-add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/debian/changelog.Debian.gz
-  COMMAND ${GZIP} -9n -c changelog.Debian > changelog.Debian.gz
-  WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/debian
+# The changelog and the manual page go compressed; -n keeps the name and time out of the
+# file, so it is the same on every build.
+set(changelog_gz ${CMAKE_BINARY_DIR}/debian/changelog.Debian.gz)
+add_custom_command(OUTPUT ${changelog_gz}
+  COMMAND ${GZIP} -9n -c ${CMAKE_BINARY_DIR}/debian/changelog.Debian > ${changelog_gz}
   DEPENDS ${CMAKE_BINARY_DIR}/debian/changelog.Debian)
-add_custom_target(desktop_files ALL DEPENDS ${theme_icons} ${CMAKE_BINARY_DIR}/debian/changelog.Debian.gz)
+set(manpage_gz ${CMAKE_BINARY_DIR}/man/fudemoko.1.gz)
+file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/man)
+add_custom_command(OUTPUT ${manpage_gz}
+  COMMAND ${GZIP} -9n -c ${CMAKE_SOURCE_DIR}/resources/man/fudemoko.1 > ${manpage_gz}
+  DEPENDS ${CMAKE_SOURCE_DIR}/resources/man/fudemoko.1)
+add_custom_target(desktop_files ALL DEPENDS ${theme_icons} ${changelog_gz} ${manpage_gz})
 
 # ---- install rules: the package takes everything installed here, programs included ----
 # Directories made by the install are 0755 whatever the umask, as a package needs them.
@@ -62,8 +68,8 @@ foreach(size ${FUDEMOKO_ICON_SIZES})
   install(FILES ${theme_dir}/${size}x${size}/apps/${FUDEMOKO_APP_ID}.png
     DESTINATION share/icons/hicolor/${size}x${size}/apps)
 endforeach()
-install(FILES ${CMAKE_BINARY_DIR}/debian/copyright ${CMAKE_BINARY_DIR}/debian/changelog.Debian.gz
-  DESTINATION share/doc/fudemoko)
+install(FILES ${manpage_gz} DESTINATION share/man/man1)
+install(FILES ${CMAKE_BINARY_DIR}/debian/copyright ${changelog_gz} DESTINATION share/doc/fudemoko)
 
 # ---- the Debian package (scripts/package) ----
 set(CPACK_GENERATOR DEB)
@@ -72,8 +78,13 @@ set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "The Fudemoko developers")
 set(CPACK_PACKAGE_CONTACT ${FUDEMOKO_MAINTAINER})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "simple Japanese text editor for young children")
-set(CPACK_PACKAGE_DESCRIPTION
-  "Fudemoko is a text editor for young Japanese children. Every word on screen is simple Japanese, mostly hiragana, and every toolbar button has a big, bold picture. A child types texts in one or more document windows, saves and opens plain text files, cuts, copies and pastes, finds and replaces words, looks at a print preview and prints.")
+set(CPACK_PACKAGE_DESCRIPTION [[
+Fudemoko is a text editor for young Japanese children. Every word on
+screen is simple Japanese, mostly hiragana, and every toolbar button has
+a big, bold picture. A child types texts in one or more document windows,
+saves and opens plain text files, cuts, copies and pastes, finds and
+replaces words, looks at a print preview and prints, with the file name
+and page numbers if asked.]])
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
