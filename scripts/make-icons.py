@@ -5,10 +5,14 @@ copies of them into resources/help/ for the help pages (a help viewer shows PNG,
 Every picture is 32x32 pixels in the classic 16-colour VGA palette plus transparency, drawn
 from simple shapes with a bold black outline so that a young child can tell them apart.
 Run it again after changing a drawing; it needs nothing beyond the Python standard library.
+
+With --theme it instead turns one XPM into the PNG files of the desktop's icon theme
+(16 to 256 px, see THEME_SIZES); the build does that for the program icon.
 """
 
 import math
 import os
+import re
 import struct
 import sys
 import zlib
@@ -153,23 +157,28 @@ class Canvas:
         return "\n".join(lines) + "\n"
 
     def png(self):
-        """The same picture as an indexed-colour PNG; index 0 is the transparent colour."""
-        used = sorted({c for row in self.px for c in row} - {TRANSPARENT})
-        keys = [TRANSPARENT] + used
-        index = {k: i for i, k in enumerate(keys)}
-        palette = b"".join(bytes.fromhex("000000" if k == TRANSPARENT else PALETTE[k][1:]) for k in keys)
-        raw = b"".join(b"\x00" + bytes(index[c] for c in row) for row in self.px)
+        return png_bytes(self.px, PALETTE)
 
-        def chunk(kind, data):
-            return (struct.pack(">I", len(data)) + kind + data
-                    + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF))
 
-        return (b"\x89PNG\r\n\x1a\n"
-                + chunk(b"IHDR", struct.pack(">IIBBBBB", SIZE, SIZE, 8, 3, 0, 0, 0))
-                + chunk(b"PLTE", palette)
-                + chunk(b"tRNS", b"\x00")
-                + chunk(b"IDAT", zlib.compress(raw, 9))
-                + chunk(b"IEND", b""))
+def png_bytes(px, colours):
+    """Rows of colour keys as an indexed-colour PNG; index 0 is the transparent colour."""
+    height, width = len(px), len(px[0])
+    used = sorted({c for row in px for c in row} - {TRANSPARENT})
+    keys = [TRANSPARENT] + used
+    index = {k: i for i, k in enumerate(keys)}
+    palette = b"".join(bytes.fromhex("000000" if k == TRANSPARENT else colours[k][1:]) for k in keys)
+    raw = b"".join(b"\x00" + bytes(index[c] for c in row) for row in px)
+
+    def chunk(kind, data):
+        return (struct.pack(">I", len(data)) + kind + data
+                + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF))
+
+    return (b"\x89PNG\r\n\x1a\n"
+            + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 3, 0, 0, 0))
+            + chunk(b"PLTE", palette)
+            + chunk(b"tRNS", b"\x00")
+            + chunk(b"IDAT", zlib.compress(raw, 9))
+            + chunk(b"IEND", b""))
 
 
 # ---- small helpers shared by several pictures ----
@@ -427,7 +436,93 @@ PICTURES = [
 ]
 
 
+# ---- the program icon in the sizes of the desktop's icon theme ----
+
+def read_xpm(path):
+    """Rows of colour keys and the colour of each key, from a one-character-per-pixel XPM."""
+    with open(path, encoding="ascii") as f:
+        strings = re.findall(r'"([^"]*)"', f.read())
+    width, height, count, chars = (int(v) for v in strings[0].split()[:4])
+    if chars != 1:
+        raise ValueError(f"{path}: {chars} characters per pixel")
+    colours = {}
+    for entry in strings[1:1 + count]:
+        value = entry[1:].split()[-1]
+        colours[entry[0]] = None if value.lower() == "none" else value
+    px = [list(row) for row in strings[1 + count:1 + count + height]]
+    if len(px) != height or any(len(row) != width for row in px):
+        raise ValueError(f"{path}: the pixel rows do not match {width}x{height}")
+    keys = {k for k, v in colours.items() if v is None}
+    px = [[TRANSPARENT if c in keys else c for c in row] for row in px]
+    return px, {k: v for k, v in colours.items() if v is not None}
+
+
+def enlarge(px, factor):
+    """Nearest-neighbour: every pixel becomes a factor x factor square."""
+    return [[c for c in row for _ in range(factor)] for row in px for _ in range(factor)]
+
+
+def three_halves(px):
+    """Nearest-neighbour at 3:2: every other row and column is doubled. No colour is mixed and
+    no pixel lost; only some outlines come out two pixels wide instead of one."""
+    size = len(px) * 3 // 2
+    return [[px[y * 2 // 3][x * 2 // 3] for x in range(size)] for y in range(size)]
+
+
+def halve(px):
+    """Each 2x2 block becomes one pixel. Plain nearest-neighbour would drop every other row
+    and column, and with them the one-pixel outlines on one side; so a block takes its most
+    frequent opaque colour, black on a tie (the outline survives) and then a colour before
+    white (the drawing survives), and stays transparent only when at most one pixel is drawn."""
+    out = []
+    for y in range(0, len(px) - 1, 2):
+        row = []
+        for x in range(0, len(px[y]) - 1, 2):
+            block = [px[y][x], px[y][x + 1], px[y + 1][x], px[y + 1][x + 1]]
+            drawn = [c for c in block if c != TRANSPARENT]
+            if len(drawn) <= 1:
+                row.append(TRANSPARENT)
+                continue
+            most = max(drawn.count(c) for c in drawn)
+            best = [c for c in drawn if drawn.count(c) == most]
+            if "k" in best:
+                row.append("k")
+            else:
+                row.append(next((c for c in best if c != "w"), best[0]))
+        out.append(row)
+    return out
+
+
+# Theme size -> how it is made from the 32x32 picture. 48 is no whole multiple of 32; the
+# 16 px picture three times over lost the face's eyes, so it is the 3:2 enlargement.
+THEME_SIZES = {
+    16: halve,
+    32: lambda px: px,
+    48: three_halves,
+    64: lambda px: enlarge(px, 2),
+    128: lambda px: enlarge(px, 4),
+    256: lambda px: enlarge(px, 8),
+}
+
+
+def write_theme_icons(xpm, out_dir, name):
+    """Writes out_dir/NxN/apps/name.png for every size of THEME_SIZES."""
+    px, colours = read_xpm(xpm)
+    for size, make in THEME_SIZES.items():
+        picture = make(px)
+        if len(picture) != size or len(picture[0]) != size:
+            raise ValueError(f"{xpm}: {len(picture[0])}x{len(picture)} for size {size}")
+        folder = os.path.join(out_dir, f"{size}x{size}", "apps")
+        os.makedirs(folder, exist_ok=True)
+        with open(os.path.join(folder, name + ".png"), "wb") as f:
+            f.write(png_bytes(picture, colours))
+
+
 def main():
+    if len(sys.argv) == 5 and sys.argv[1] == "--theme":
+        # make-icons.py --theme PICTURE.xpm OUT_DIR ICON_NAME: the icon theme's PNG files.
+        write_theme_icons(sys.argv[2], sys.argv[3], sys.argv[4])
+        return
     here = os.path.dirname(os.path.abspath(__file__))
     resources = sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, "..", "resources")
     icons, help_pages = os.path.join(resources, "icons"), os.path.join(resources, "help")

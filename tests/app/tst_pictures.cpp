@@ -1,6 +1,10 @@
 // The program's pictures: the icon of its windows and the toolbar's image list, built into
 // the program as resources. Each must load, be 32x32 and keep to the 16-colour palette.
+// The windows' icon holds the program picture in every size of the desktop's icon theme.
+#include "app/platform/Pictures.h"
+
 #include <QDir>
+#include <QIcon>
 #include <QImage>
 #include <QPixmap>
 #include <QSet>
@@ -31,6 +35,11 @@ QImage loadImage(const QString& name)
 {
     return QPixmap(resourcePath(name)).toImage().convertToFormat(QImage::Format_ARGB32);
 }
+
+// Fully transparent pixels are equal whatever colour they hide.
+QRgb visible(QRgb pixel) { return qAlpha(pixel) == 0 ? 0 : pixel; }
+
+const QList<int> kIconSizes = {16, 32, 48, 64, 128, 256};
 
 } // namespace
 
@@ -99,6 +108,59 @@ private slots:
                          qPrintable(kPictures[i] + " looks exactly like " + kPictures[j]));
             }
         }
+    }
+
+    void programIconHasEveryThemeSize()
+    {
+        QList<int> sizes;
+        for (const QSize& size : ProgramIcon().availableSizes()) {
+            QCOMPARE(size.width(), size.height());
+            sizes << size.width();
+        }
+        std::sort(sizes.begin(), sizes.end());
+        QCOMPARE(sizes, kIconSizes);
+    }
+
+    void programIconSize_data()
+    {
+        QTest::addColumn<int>("size");
+        for (int size : kIconSizes)
+            QTest::newRow(qPrintable(QString::number(size))) << size;
+    }
+
+    void programIconSize()
+    {
+        // Each size is the 32x32 picture without mixed colours: larger ones repeat its pixels
+        // (nearest neighbour), the 16 px one takes each pixel from its 2x2 block.
+        QFETCH(int, size);
+        const QImage source = ProgramPicture().toImage().convertToFormat(QImage::Format_ARGB32);
+        const QImage image = ProgramIcon().pixmap(QSize(size, size)).toImage()
+                                 .convertToFormat(QImage::Format_ARGB32);
+        QCOMPARE(image.size(), QSize(size, size));
+        int drawn = 0;
+        for (int y = 0; y < size; ++y) {
+            for (int x = 0; x < size; ++x) {
+                const QRgb pixel = visible(image.pixel(x, y));
+                drawn += qAlpha(pixel) != 0;
+                if (size >= 32) {
+                    const QRgb expected = visible(source.pixel(x * 32 / size, y * 32 / size));
+                    QVERIFY2(pixel == expected, qPrintable(QString("pixel %1,%2").arg(x).arg(y)));
+                    continue;
+                }
+                QSet<QRgb> block;
+                for (int dy = 0; dy < 2; ++dy)
+                    for (int dx = 0; dx < 2; ++dx)
+                        block << visible(source.pixel(2 * x + dx, 2 * y + dy));
+                QVERIFY2(block.contains(pixel), qPrintable(QString("pixel %1,%2").arg(x).arg(y)));
+            }
+        }
+        // The 16 px picture keeps its outline on all four sides: the paper's corner pixels.
+        if (size == 16) {
+            QCOMPARE(visible(image.pixel(0, 1)), qRgb(0, 0, 0));
+            QCOMPARE(visible(image.pixel(0, 15)), qRgb(0, 0, 0));
+            QCOMPARE(visible(image.pixel(11, 15)), qRgb(0, 0, 0));
+        }
+        QVERIFY2(drawn >= size * size / 3, qPrintable(QString("only %1 pixels drawn").arg(drawn)));
     }
 };
 
