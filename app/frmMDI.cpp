@@ -347,8 +347,21 @@ void frmMDI::ExitQuestion()
 {
     const int answer = Platform().messageBoxes().MsgBox(
         this, QStringLiteral("おわりにしますか？") + QChar(u'\r'), MsgStyle::YesNoQuestion, QStringLiteral("おわり"));
-    if (answer == MsgAnswer::Yes)
+    // Yes ends the program only once every document window has gone by its own closing rules:
+    // a window with unsaved text asks, and Cancel there keeps the program running.
+    if (answer == MsgAnswer::Yes && CloseDocumentWindows())
         EndProgram();
+}
+
+bool frmMDI::CloseDocumentWindows()
+{
+    // Every document window is asked in turn, in the order they were opened; a refusal stops
+    // there.
+    for (QMdiSubWindow* sub : m_mdiArea->subWindowList(QMdiArea::CreationOrder)) {
+        if (!sub->close())
+            return false;
+    }
+    return true;
 }
 
 void frmMDI::FlipToolbarMark()
@@ -388,13 +401,9 @@ void frmMDI::changeEvent(QEvent* event)
 
 void frmMDI::closeEvent(QCloseEvent* event)
 {
-    // Every document window is asked in turn; a refusal stops the close there.
-    for (QMdiSubWindow* sub : m_mdiArea->subWindowList(QMdiArea::CreationOrder)) {
-        QPointer<QMdiSubWindow> guard(sub);
-        if (!sub->close()) {
-            event->ignore();
-            return;
-        }
+    if (!CloseDocumentWindows()) {
+        event->ignore();
+        return;
     }
     event->accept();
     // Every other window of the program goes with the main window.

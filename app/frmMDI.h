@@ -62,8 +62,12 @@ public:
     QAction* helpme = nullptr;
     QAction* verme = nullptr;
 
-    // The exit question; Yes ends the program at once.
+    // The exit question; Yes closes every document window (each asks about unsaved text) and
+    // ends the program unless one of them was kept open.
     void ExitQuestion();
+    // Sends every document window its close request in the order they were opened; false when
+    // one refused and stays open (the windows after it are not asked).
+    bool CloseDocumentWindows();
     // Flips only the main window's check mark and makes the toolbar follow it.
     void FlipToolbarMark();
     void ShowHelp(QWidget* owner);

@@ -26,6 +26,8 @@ namespace Module1 {
 
 QString OpenFileName;
 
+const QString SaveFailedText = QStringLiteral("ほぞん　できませんでした。");
+
 void NewDocument(DocumentHost& host)
 {
     ShowNewDocumentWindow(host);
@@ -95,8 +97,14 @@ SaveOutcome SaveDocumentWithOutcome(DocumentHost& host, frmEdit* target)
 
 bool WriteDocument(frmEdit* target, const QString& path)
 {
-    if (!target || !TextFile::Write(path, target->txtEdit->Text()))
+    if (!target)
         return false;
+    if (!TextFile::Write(path, target->txtEdit->Text())) {
+        // The child must know the text is not safe yet, or a later No throws it away.
+        Platform().messageBoxes().MsgBox(target, SaveFailedText + QChar(u'\n') + path,
+                                         MsgStyle::OkInformation);
+        return false;
+    }
     target->txtEdit->Tag.clear();
     return true;
 }

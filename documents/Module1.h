@@ -24,8 +24,10 @@ enum class SaveOutcome { Written, NotWritten, WriteFailed };
 // SaveDocument, telling what came of it: the close question must not let a window go whose
 // text could not be written.
 SaveOutcome SaveDocumentWithOutcome(DocumentHost& host, frmEdit* target);
-// Returns true when the file was written (the change mark is then cleared).
+// Returns true when the file was written (the change mark is then cleared). A write that fails
+// tells the child in a message box: SaveFailedText, then the file's path on a line of its own.
 bool WriteDocument(frmEdit* target, const QString& path);
+extern const QString SaveFailedText;
 
 // The clipboard commands, on the host's active document window.
 void CutSelection(DocumentHost& host);

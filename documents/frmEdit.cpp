@@ -207,8 +207,9 @@ void frmEdit::closeEvent(QCloseEvent* event)
         const int answer = Platform().messageBoxes().MsgBox(
             this, QStringLiteral("ほぞんしますか？"), MsgStyle::YesNoCancelQuestion, Caption());
         if (answer == MsgAnswer::Yes) {
-            // A text that could not be written is nowhere else: the window keeps it, open.
-            if (Module1::SaveDocumentWithOutcome(m_host, this) == Module1::SaveOutcome::WriteFailed) {
+            // A text that was not written (a failed write, a cancelled dialog, No to
+            // overwriting) is nowhere else: the window keeps it, open.
+            if (Module1::SaveDocumentWithOutcome(m_host, this) != Module1::SaveOutcome::Written) {
                 event->ignore();
                 return;
             }

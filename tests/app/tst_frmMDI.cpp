@@ -122,38 +122,46 @@ private Q_SLOTS:
 
     void exitQuestion_data()
     {
-        QTest::addColumn<int>("answer");
+        QTest::addColumn<QList<int>>("answers");
         QTest::addColumn<int>("ends");
-        QTest::newRow("yes") << 6 << 1;
-        QTest::newRow("no") << 7 << 0;
+        QTest::addColumn<bool>("documentOpen");
+        // Yes sends the document window its close request, which asks about the unsaved text.
+        QTest::newRow("yes, then no to saving") << QList<int>{MsgAnswer::Yes, MsgAnswer::No} << 1 << false;
+        QTest::newRow("yes, then cancel") << QList<int>{MsgAnswer::Yes, MsgAnswer::Cancel} << 0 << true;
+        QTest::newRow("no") << QList<int>{MsgAnswer::No} << 0 << true;
     }
 
     void exitQuestion()
     {
-        QFETCH(int, answer);
+        QFETCH(QList<int>, answers);
         QFETCH(int, ends);
+        QFETCH(bool, documentOpen);
         startMainWindow();
         frmEdit* doc = main->ActiveDocument();
         doc->txtEdit->SetText(QStringLiteral("まだ　ほぞんして　いない"));
         QCOMPARE(doc->txtEdit->Tag, QStringLiteral("CHANGE"));
-        fake->messageAnswers = {answer};
+        fake->messageAnswers = answers;
         main->ClickToolbarButton(12);
-        QCOMPARE(fake->messages.size(), 1);
+        QCOMPARE(fake->messages.size(), answers.size());
         QCOMPARE(fake->messages[0].text, QStringLiteral("おわりにしますか？\r"));
         QCOMPARE(fake->messages[0].style, MsgStyle::YesNoQuestion);
         QCOMPARE(fake->messages[0].title, QStringLiteral("おわり"));
+        if (answers.size() > 1)
+            QCOMPARE(fake->messages[1].text, QStringLiteral("ほぞんしますか？"));
         QCOMPARE(endCalls, ends);
-        // Neither answer asks the document window anything.
-        QCOMPARE(main->DocumentWindows().size(), 1);
+        QCOMPARE(main->DocumentWindows().size(), documentOpen ? 1 : 0);
+        if (!documentOpen)
+            return;
+        QCOMPARE(doc->txtEdit->Text(), QStringLiteral("まだ　ほぞんして　いない"));
         QCOMPARE(doc->txtEdit->Tag, QStringLiteral("CHANGE"));
-        // The menu item asks the same question.
-        fake->messageAnswers = {answer};
+        // The menu item asks the same question; an unchanged window then closes without one.
+        fake->messageAnswers = {answers[0]};
         doc->txtEdit->Tag.clear();
         main->showMaximized();
         main->mnuExit->trigger();
-        QCOMPARE(fake->messages.size(), 2);
-        QCOMPARE(fake->messages[1].text, fake->messages[0].text);
-        QCOMPARE(endCalls, 2 * ends);
+        QCOMPARE(fake->messages.size(), answers.size() + 1);
+        QCOMPARE(fake->messages.last().text, fake->messages[0].text);
+        QCOMPARE(endCalls, answers[0] == MsgAnswer::Yes ? 1 : 0);
     }
 
     void toolbarSwitch()

@@ -469,9 +469,12 @@ private slots:
         }
         platform->whileDialogOpen = nullptr;
 
-        // A silent end (only the overwrite question was asked) with the text and its mark kept.
+        // The child is told (after the overwrite question, if one was asked), and the text and
+        // its mark are kept.
         QVERIFY(doc);
-        QCOMPARE(platform->messages.size(), saveAs ? 0 : 1);
+        QCOMPARE(platform->messages.size(), saveAs ? 1 : 2);
+        QCOMPARE(platform->messages.last().text, QStringLiteral("ほぞん　できませんでした。\n") + target);
+        QCOMPARE(platform->messages.last().style, MsgStyle::OkInformation);
         QCOMPARE(doc->txtEdit->Text(), text);
         QCOMPARE(doc->txtEdit->Tag, ChangeMark);
         QCOMPARE(doc->Caption(), target);
@@ -493,9 +496,10 @@ private slots:
         platform->messages.clear();
         platform->messageAnswers = {MsgAnswer::Yes, MsgAnswer::Yes};
         QVERIFY(!doc->RequestClose());
-        QCOMPARE(platform->messages.size(), 2);
+        QCOMPARE(platform->messages.size(), 3);
         QCOMPARE(platform->messages[0].text, QStringLiteral("ほぞんしますか？"));
         QVERIFY(platform->messages[1].text.startsWith(QStringLiteral("おなじ　なまえの　ファイルが")));
+        QVERIFY(platform->messages[2].text.startsWith(QStringLiteral("ほぞん　できませんでした。\n")));
         QVERIFY(doc);
         QCOMPARE(doc->txtEdit->Text(), text);
         QCOMPARE(doc->txtEdit->Tag, ChangeMark);

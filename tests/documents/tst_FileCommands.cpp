@@ -164,7 +164,11 @@ private slots:
         QCOMPARE(doc->Caption(), file);
         QCOMPARE(doc->txtEdit->Tag, QStringLiteral("CHANGE"));
         QCOMPARE(Module1::OpenFileName, QString());
-        QVERIFY(f.fake->messages.isEmpty());
+        // The child is told, with the file's name on a line of its own.
+        QCOMPARE(f.fake->messages.size(), 1);
+        QCOMPARE(f.fake->messages[0].text, QStringLiteral("ほぞん　できませんでした。\n") + file);
+        QCOMPARE(f.fake->messages[0].style, MsgStyle::OkInformation);
+        QCOMPARE(f.fake->messages[0].title, QStringLiteral("フデモコ３"));
         // A new window is an empty one, not a try at the failed path.
         Module1::NewDocument(f.host());
         QCOMPARE(f.active()->Caption(), NoName);
@@ -188,7 +192,9 @@ private slots:
         std::signal(SIGXFSZ, previous);
         QCOMPARE(DocumentFixture::readBytes(file), QByteArray("old\r\n"));
         QCOMPARE(doc->txtEdit->Tag, QStringLiteral("CHANGE"));
-        QCOMPARE(f.fake->messages.size(), 1);
+        // The overwrite question, then the message that the save failed.
+        QCOMPARE(f.fake->messages.size(), 2);
+        QCOMPARE(f.fake->messages[1].text, QStringLiteral("ほぞん　できませんでした。\n") + file);
         QCOMPARE(QDir(f.dir->path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("limited.txt")});
     }
 };

@@ -197,9 +197,10 @@ private slots:
         QTest::newRow("unchanged: no question") << false << true << QList<int>{} << false << true << QByteArray("old") << 0;
         QTest::newRow("cancel keeps it") << true << true << QList<int>{MsgAnswer::Cancel} << false << false << QByteArray("old") << 1;
         QTest::newRow("no closes unsaved") << true << true << QList<int>{MsgAnswer::No} << false << true << QByteArray("old") << 1;
-        QTest::newRow("yes, overwrite no") << true << true << QList<int>{MsgAnswer::Yes, MsgAnswer::No} << false << true << QByteArray("old") << 2;
+        // Text that was not written stays in its window, as after Cancel.
+        QTest::newRow("yes, overwrite no") << true << true << QList<int>{MsgAnswer::Yes, MsgAnswer::No} << false << false << QByteArray("old") << 2;
         QTest::newRow("yes, overwrite yes") << true << true << QList<int>{MsgAnswer::Yes, MsgAnswer::Yes} << false << true << QByteArray("old\r\nX\r\n") << 2;
-        QTest::newRow("unnamed, yes, dialog cancelled") << true << false << QList<int>{MsgAnswer::Yes} << false << true << QByteArray("<missing>") << 1;
+        QTest::newRow("unnamed, yes, dialog cancelled") << true << false << QList<int>{MsgAnswer::Yes} << false << false << QByteArray("<missing>") << 1;
         QTest::newRow("unnamed, yes, saved") << true << false << QList<int>{MsgAnswer::Yes} << true << true << QByteArray("X\r\n") << 1;
     }
     void closeRules()
@@ -418,14 +419,20 @@ private slots:
         frmEdit* a = f.active();
         frmEdit* b = newDocument();
         b->txtEdit->SetText(QStringLiteral("keep me"));
-        f.fake->messageAnswers = {MsgAnswer::Cancel, MsgAnswer::Yes};
+        f.fake->messageAnswers = {MsgAnswer::Cancel, MsgAnswer::Yes, MsgAnswer::Cancel};
         b->mnuExit->trigger();
-        // B refused, so the walk stopped: A got no close request.
-        QCOMPARE(DocumentFixture::openDocuments(), (QList<frmEdit*>{a, b}));
-        QCOMPARE(f.fake->messages.size(), 2);
+        // B refused, so the walk stopped: A got no close request then.
+        QCOMPARE(f.fake->messages.size(), 3);
         QCOMPARE(f.fake->messages[0].title, NoName);
         QCOMPARE(f.fake->messages[1].title, QStringLiteral("おわり"));
-        QCOMPARE(f.endCalls, 1);
+        // Yes to the exit question asked every window in turn: unchanged A went, B asked again
+        // and Cancel kept it, with its text, and the program running.
+        QCOMPARE(f.fake->messages[2].text, QStringLiteral("ほぞんしますか？"));
+        QCOMPARE(DocumentFixture::openDocuments(), (QList<frmEdit*>{b}));
+        QCOMPARE(b->txtEdit->Text(), QStringLiteral("keep me"));
+        QCOMPARE(b->txtEdit->Tag, QStringLiteral("CHANGE"));
+        QCOMPARE(f.endCalls, 0);
+        Q_UNUSED(a);
     }
 
     void exitWithADialogLoadedLastClosesOnlyTheLastDocument()
