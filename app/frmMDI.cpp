@@ -2,6 +2,7 @@
 
 #include "about/frmAbout.h"
 #include "app/StatusClock.h"
+#include "app/TerminationSignals.h"
 #include "app/ToolbarButtons.h"
 #include "app/platform/EndProgram.h"
 #include "app/platform/Forms.h"
@@ -11,6 +12,7 @@
 #include "app/platform/ProgramTitle.h"
 #include "app/platform/Twips.h"
 #include "documents/Module1.h"
+#include "documents/RecoverySession.h"
 #include "documents/frmEdit.h"
 #include "printing/PrintDocument.h"
 #include "printing/frmPreview.h"
@@ -32,6 +34,12 @@
 namespace {
 
 const QString kNoPrinter = QStringLiteral("プリンタが　つながって　いません");
+
+QString& recoveryFolder()
+{
+    static QString folder;
+    return folder;
+}
 
 }  // namespace
 
@@ -85,10 +93,58 @@ void frmMDI::Load(QWidget* splash)
         splash->close();
     SetProgramTitle(QStringLiteral("フデモコ３"));
     setWindowTitle(ProgramTitle());
-    OpenFirstDocumentWindow(*this);
+    if (!recoveryFolder().isEmpty()) {
+        m_recovery = std::make_unique<RecoverySession>(recoveryFolder());
+        if (m_recovery->Start()) {
+            auto* termination = new TerminationSignals(this);
+            connect(termination, &TerminationSignals::Received, this, &frmMDI::keepUnsavedAndEnd);
+        } else {
+            m_recovery.reset();
+        }
+    }
+    if (!restoreRecovered())
+        OpenFirstDocumentWindow(*this);
     const QString printer = Platform().printer().DeviceName();
     SetPanelText(1, printer.isEmpty() ? kNoPrinter : QStringLiteral("通常使うプリンタ ： ") + printer);
     HelpFileName = QStringLiteral("fudemoko.chm");
+}
+
+void frmMDI::SetRecoveryFolder(const QString& folder)
+{
+    recoveryFolder() = folder;
+}
+
+bool frmMDI::restoreRecovered()
+{
+    if (!m_recovery)
+        return false;
+    const QList<RecoverySession::Recovered> documents = m_recovery->TakeOverOrphans();
+    if (documents.isEmpty())
+        return false;
+    // In their old order, the first one holding the page-header option, the last one active.
+    for (const RecoverySession::Recovered& recovered : documents) {
+        Module1::OpenFileName.clear();
+        frmEdit* document = FirstDocumentWindow() ? ShowNewDocumentWindow(*this) : OpenFirstDocumentWindow(*this);
+        const RecoveryFile::Record& record = recovered.record;
+        document->Restore(recovered.id, record.caption, record.text, record.encoding);
+    }
+    return true;
+}
+
+void frmMDI::keepUnsavedAndEnd()
+{
+    for (frmEdit* document : DocumentWindows())
+        document->KeepForRecovery();
+    if (m_recovery)
+        m_recovery->Wait();
+    // The recovery files stay for the next start; no window is asked anything.
+    EndProgram();
+}
+
+void frmMDI::endRecoveryNormally()
+{
+    if (m_recovery)
+        m_recovery->EndNormally();
 }
 
 void frmMDI::buildMenu()
@@ -349,8 +405,10 @@ void frmMDI::ExitQuestion()
         this, QStringLiteral("おわりにしますか？") + QChar(u'\r'), MsgStyle::YesNoQuestion, QStringLiteral("おわり"));
     // Yes ends the program only once every document window has gone by its own closing rules:
     // a window with unsaved text asks, and Cancel there keeps the program running.
-    if (answer == MsgAnswer::Yes && CloseDocumentWindows())
+    if (answer == MsgAnswer::Yes && CloseDocumentWindows()) {
+        endRecoveryNormally();
         EndProgram();
+    }
 }
 
 bool frmMDI::CloseDocumentWindows()
@@ -406,6 +464,7 @@ void frmMDI::closeEvent(QCloseEvent* event)
         return;
     }
     event->accept();
+    endRecoveryNormally();
     // Every other window of the program goes with the main window.
     for (QWidget* w : QApplication::topLevelWidgets())
         if (w != this && w->isVisible())

@@ -10,12 +10,15 @@
 #include <QPointer>
 #include <QString>
 
+#include <memory>
+
 class QAction;
 class QLabel;
 class QMdiArea;
 class QMenu;
 class QToolBar;
 class QToolButton;
+class RecoverySession;
 class frmEdit;
 
 class frmMDI : public QMainWindow, public DocumentHost {
@@ -38,6 +41,11 @@ public:
     void AddDocumentWindow(frmEdit* document) override;
     void ActivateDocument(frmEdit* document) override;
     void EnableDocumentButtons(bool enabled) override;
+    RecoverySession* Recovery() override { return m_recovery.get(); }
+
+    // Where the program keeps unsaved text against a crash (recovery sessions); empty, as in the
+    // tests by default, keeps none. Read by the load.
+    static void SetRecoveryFolder(const QString& folder);
     QMdiArea* mdiArea() const { return m_mdiArea; }
     // Arranges the document windows: 0 cascade, 1 tile horizontally.
     void Arrange(int arrangement);
@@ -83,8 +91,15 @@ private:
     void buildStatusBar();
     void updateClock();
     void showMenusOf(frmEdit* document);
+    // Opens the documents a killed program had kept; false when there were none.
+    bool restoreRecovered();
+    // SIGTERM or SIGHUP: every unsaved text into its recovery file, then the program ends.
+    void keepUnsavedAndEnd();
+    // Every document was saved or deliberately closed: nothing is left to recover.
+    void endRecoveryNormally();
     void wireDocumentMenus(frmEdit* document);
 
+    std::unique_ptr<RecoverySession> m_recovery;
     QMdiArea* m_mdiArea = nullptr;
     QToolBar* m_toolbar = nullptr;
     QList<QAction*> m_buttons;  // index 0 is button 1

@@ -6,6 +6,7 @@
 
 class CommonDialog;
 class QWidget;
+class RecoverySession;
 class frmEdit;
 
 class DocumentHost {
@@ -29,4 +30,7 @@ public:
 
     // The toolbar buttons that act on a document: enabled while a document window is open.
     virtual void EnableDocumentButtons(bool enabled) = 0;
+
+    // Where the document windows keep their unsaved text against a crash; nullptr for none.
+    virtual RecoverySession* Recovery() = 0;
 };

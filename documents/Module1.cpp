@@ -106,6 +106,7 @@ bool WriteDocument(frmEdit* target, const QString& path)
         return false;
     }
     target->txtEdit->Tag.clear();
+    target->Saved();
     return true;
 }
 

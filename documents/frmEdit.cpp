@@ -7,6 +7,7 @@
 #include "app/platform/Twips.h"
 #include "core/TextFile.h"
 #include "documents/DocumentHost.h"
+#include "documents/DocumentRecovery.h"
 #include "documents/Module1.h"
 #include "documents/TextBox.h"
 
@@ -56,6 +57,9 @@ frmEdit::frmEdit(DocumentHost& host, QWidget* parent)
     buildMenus();
     connect(txtEdit, &TextBox::Change, this, &frmEdit::TextChange);
     Load();
+    if (m_loadSucceeded)
+        if (RecoverySession* session = m_host.Recovery())
+            m_recovery = new DocumentRecovery(*this, *session);
 }
 
 frmEdit::~frmEdit()
@@ -164,6 +168,28 @@ bool frmEdit::LoadSucceeded() const
     return m_loadSucceeded;
 }
 
+void frmEdit::Saved()
+{
+    if (m_recovery)
+        m_recovery->DocumentSaved();
+}
+
+void frmEdit::Restore(const QString& recoveryId, const QString& caption, const QString& text, int encoding)
+{
+    SetCaption(caption);
+    txtEdit->SetText(text);
+    txtEdit->Tag = ChangeMark;
+    m_encoding = encoding;
+    if (m_recovery)
+        m_recovery->Adopt(recoveryId);
+}
+
+void frmEdit::KeepForRecovery()
+{
+    if (m_recovery)
+        m_recovery->WriteNowIfUnsaved();
+}
+
 QString frmEdit::Caption() const
 {
     return windowTitle();
@@ -219,6 +245,8 @@ void frmEdit::closeEvent(QCloseEvent* event)
         }
     }
     event->accept();
+    if (m_recovery)
+        m_recovery->DocumentClosed();
     Forms::Unloaded(this);
     if (firstDocumentSlot() == this)
         firstDocumentSlot() = nullptr;

@@ -6,6 +6,7 @@
 #include <QWidget>
 
 class DocumentHost;
+class DocumentRecovery;
 class QAction;
 class QMenu;
 class TextBox;
@@ -26,6 +27,17 @@ public:
 
     // False when the load could not read the file it was given; such a window is not shown.
     bool LoadSucceeded() const;
+
+    // The encoding the document's file is written in.
+    int Encoding() const { return m_encoding; }
+
+    // The text was written to its file (the change mark has been cleared).
+    void Saved();
+    // Takes the place of a document a killed program had kept: its caption, its exact text
+    // with the change mark set, and its recovery file `recoveryId`.
+    void Restore(const QString& recoveryId, const QString& caption, const QString& text, int encoding);
+    // Writes the recovery file now if the text is unsaved (the program is told to end).
+    void KeepForRecovery();
 
     // The top-level menus shown in the main window's menu bar while this window is active.
     QList<QMenu*> MenuBarMenus() const;
@@ -76,6 +88,8 @@ private:
     void fillWindowList();
 
     DocumentHost& m_host;
+    DocumentRecovery* m_recovery = nullptr;
+    int m_encoding = 0;
     bool m_loadSucceeded = true;
     QList<QAction*> m_windowListItems;
 };

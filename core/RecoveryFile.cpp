@@ -1,0 +1,86 @@
+#include "core/RecoveryFile.h"
+
+#include <QDataStream>
+#include <QIODevice>
+
+#include <cstring>
+
+namespace RecoveryFile {
+
+namespace {
+
+constexpr char Magic[] = "FUDEMOKO-RECOVERY\n";
+constexpr qsizetype MagicSize = sizeof Magic - 1;
+constexpr quint32 FormatVersion = 1;
+constexpr qsizetype CheckSize = 8;
+
+// FNV-1a over every byte: fast enough for a 20 MB file on the writer's thread, and any cut or
+// stray byte changes it.
+quint64 checkValue(QByteArrayView bytes)
+{
+    quint64 hash = 0xcbf29ce484222325ULL;
+    for (const char byte : bytes) {
+        hash ^= static_cast<unsigned char>(byte);
+        hash *= 0x100000001b3ULL;
+    }
+    return hash;
+}
+
+void appendCheck(QByteArray& bytes)
+{
+    quint64 check = checkValue(bytes);
+    char out[CheckSize];
+    for (qsizetype i = 0; i < CheckSize; ++i) {
+        out[i] = char(check & 0xFF);
+        check >>= 8;
+    }
+    bytes.append(out, CheckSize);
+}
+
+bool checkHolds(QByteArrayView bytes)
+{
+    if (bytes.size() < MagicSize + CheckSize)
+        return false;
+    const QByteArrayView body = bytes.first(bytes.size() - CheckSize);
+    quint64 stored = 0;
+    for (qsizetype i = CheckSize - 1; i >= 0; --i)
+        stored = (stored << 8) | static_cast<unsigned char>(bytes[body.size() + i]);
+    return stored == checkValue(body);
+}
+
+}  // namespace
+
+QByteArray Serialize(const Record& record)
+{
+    QByteArray bytes(Magic, MagicSize);
+    bytes.reserve(MagicSize + 64 + 2 * (record.caption.size() + record.text.size()) + CheckSize);
+    {
+        QDataStream out(&bytes, QIODevice::Append);
+        out.setVersion(QDataStream::Qt_6_0);
+        out << FormatVersion << record.order << qint32(record.encoding) << record.caption << record.text;
+    }
+    appendCheck(bytes);
+    return bytes;
+}
+
+std::optional<Record> Parse(QByteArrayView bytes)
+{
+    if (!bytes.startsWith(QByteArrayView(Magic, MagicSize)) || !checkHolds(bytes))
+        return std::nullopt;
+    const QByteArray body = bytes.sliced(MagicSize, bytes.size() - MagicSize - CheckSize).toByteArray();
+    QDataStream in(body);
+    in.setVersion(QDataStream::Qt_6_0);
+    quint32 version = 0;
+    qint32 encoding = 0;
+    Record record;
+    in >> version;
+    if (version != FormatVersion)
+        return std::nullopt;
+    in >> record.order >> encoding >> record.caption >> record.text;
+    if (in.status() != QDataStream::Ok || !in.atEnd())
+        return std::nullopt;
+    record.encoding = encoding;
+    return record;
+}
+
+}  // namespace RecoveryFile
