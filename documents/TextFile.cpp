@@ -1,12 +1,12 @@
 #include "documents/TextFile.h"
 
-#include <QFile>
-#include <QFileInfo>
+#include "documents/SafeFile.h"
+#include "documents/UnicodeText.h"
+
 #include <QHash>
 #include <QList>
-#include <QSaveFile>
-#include <QtEndian>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <iconv.h>
@@ -141,6 +141,10 @@ std::optional<uint16_t> codeBehindStandIn(unsigned char byte, char16_t c, uint16
     return std::nullopt;
 }
 
+// Text to code page 932. A character the code page cannot hold becomes "?" (one per character,
+// a lone surrogate too), or, with `wholeOrNothing`, gives nothing at once.
+std::optional<QByteArray> encodeCp932(QStringView text, bool wholeOrNothing);
+
 }  // namespace
 
 namespace TextFile {
@@ -178,6 +182,16 @@ QString Decode(QByteArrayView bytes)
 
 QByteArray Encode(QStringView text)
 {
+    return *encodeCp932(text, false);
+}
+
+}  // namespace TextFile
+
+namespace {
+
+std::optional<QByteArray> encodeCp932(QStringView text, bool wholeOrNothing)
+{
+    using namespace TextFile;
     // A code page 932 character takes at most two bytes for its one UTF-16 unit.
     QByteArray bytes(text.size() * 2, Qt::Uninitialized);
     if (text.isEmpty())
@@ -223,9 +237,12 @@ QByteArray Encode(QStringView text)
                 }
             }
         } else {
-            // A character the code page cannot hold, a whole surrogate pair counted as one.
+            // A character the code page cannot hold, a whole surrogate pair counted as one. A
+            // lone surrogate is no character: no encoding could write it.
             if (isHighSurrogate(unit) && index + 1 < text.size() && isLowSurrogate(text.at(index + 1).unicode()))
                 skip = 2;
+            if (wholeOrNothing && (skip == 2 || !QChar::isSurrogate(unit)))
+                return std::nullopt;
             *out = '?';
         }
         ++out;
@@ -236,6 +253,10 @@ QByteArray Encode(QStringView text)
     bytes.truncate(out - bytes.data());
     return bytes;
 }
+
+}  // namespace
+
+namespace TextFile {
 
 QString SplitLines(QStringView decoded)
 {
@@ -269,47 +290,128 @@ QString SplitLines(QStringView decoded)
     return text;
 }
 
+Encoding Detect(QByteArrayView bytes)
+{
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        return Encoding::Utf8Bom;
+    if (bytes.startsWith("\xFF\xFE"))
+        return Encoding::Utf16LeBom;
+    if (bytes.startsWith("\xFE\xFF"))
+        return Encoding::Utf16BeBom;
+    // ASCII alone stays code page 932: the same bytes either way.
+    if (UnicodeText::IsUtf8Beyond7Bit(bytes))
+        return Encoding::Utf8;
+    return Encoding::Cp932;
+}
+
+Contents ContentsFromBytes(QByteArrayView bytes)
+{
+    Contents contents;
+    contents.encoding = Detect(bytes);
+    switch (contents.encoding) {
+    case Encoding::Cp932:
+        contents.text = SplitLines(Decode(bytes));
+        break;
+    case Encoding::Utf8:
+        contents.text = SplitLines(UnicodeText::DecodeUtf8(bytes));
+        break;
+    case Encoding::Utf8Bom:
+        contents.text = SplitLines(UnicodeText::DecodeUtf8(bytes.sliced(3)));
+        break;
+    case Encoding::Utf16LeBom:
+    case Encoding::Utf16BeBom:
+        contents.text = SplitLines(UnicodeText::DecodeUtf16(bytes.sliced(2), contents.encoding == Encoding::Utf16BeBom));
+        break;
+    }
+    return contents;
+}
+
+Encoded BytesFromContents(QStringView text, Encoding encoding)
+{
+    Encoded encoded;
+    if (encoding == Encoding::Cp932) {
+        if (std::optional<QByteArray> bytes = encodeCp932(text, true)) {
+            encoded.bytes = std::move(*bytes);
+            encoded.bytes.append("\r\n", 2);
+            return encoded;
+        }
+        // Rather than change a child's character to "?".
+        encoding = Encoding::Utf8Bom;
+    }
+    // Without a mark such a text would come back as another one: a stand-in's byte makes the
+    // file invalid UTF-8 (read as code page 932), a leading U+FEFF would read as the mark.
+    if (encoding == Encoding::Utf8 && (text.startsWith(QChar(0xFEFF)) || UnicodeText::HoldsStandIn(text)))
+        encoding = Encoding::Utf8Bom;
+    encoded.encoding = encoding;
+    switch (encoding) {
+    case Encoding::Cp932:
+        break;
+    case Encoding::Utf8Bom:
+        encoded.bytes = "\xEF\xBB\xBF" + UnicodeText::EncodeUtf8(text) + "\r\n";
+        break;
+    case Encoding::Utf8:
+        encoded.bytes = UnicodeText::EncodeUtf8(text) + "\r\n";
+        break;
+    case Encoding::Utf16LeBom:
+        encoded.bytes = "\xFF\xFE" + UnicodeText::EncodeUtf16(text, false) + QByteArray("\r\0\n\0", 4);
+        break;
+    case Encoding::Utf16BeBom:
+        encoded.bytes = "\xFE\xFF" + UnicodeText::EncodeUtf16(text, true) + QByteArray("\0\r\0\n", 4);
+        break;
+    }
+    return encoded;
+}
+
 QString TextFromBytes(QByteArrayView bytes)
 {
-    return SplitLines(Decode(bytes));
+    return ContentsFromBytes(bytes).text;
 }
 
 QByteArray BytesFromText(QStringView text)
 {
-    QByteArray bytes = Encode(text);
-    bytes.append("\r\n", 2);
-    return bytes;
+    return BytesFromContents(text, Encoding::Cp932).bytes;
+}
+
+bool FitsTextBox(QStringView text)
+{
+    // After the reading rules every CR ends a line.
+    const qint64 lines = std::count(text.begin(), text.end(), QChar(Cr));
+    return lines * TextBoxBytesPerLine + text.size() * TextBoxBytesPerCharacter <= LargestTextBoxMemory;
+}
+
+std::optional<Contents> ReadContents(const QString& path)
+{
+    std::optional<QByteArray> bytes = SafeFile::ReadRegular(path, LargestFile);
+    if (!bytes)
+        return std::nullopt;
+    Contents contents = ContentsFromBytes(*bytes);
+    bytes.reset();
+    if (!FitsTextBox(contents.text)) {
+        qCWarning(lcFiles) << "not read:" << path << "is too big for the text box";
+        return std::nullopt;
+    }
+    return contents;
+}
+
+std::optional<Encoding> WriteContents(const QString& path, QStringView text, Encoding encoding)
+{
+    const Encoded encoded = BytesFromContents(text, encoding);
+    if (!SafeFile::Replace(path, encoded.bytes))
+        return std::nullopt;
+    return encoded.encoding;
 }
 
 std::optional<QString> Read(const QString& path)
 {
-    if (path.isEmpty() || QFileInfo(path).isDir())
+    std::optional<Contents> contents = ReadContents(path);
+    if (!contents)
         return std::nullopt;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return std::nullopt;
-    return TextFromBytes(bytes);
+    return std::move(contents->text);
 }
 
 bool Write(const QString& path, QStringView text)
 {
-    if (path.isEmpty())
-        return false;
-    const QByteArray bytes = BytesFromText(text);
-    QSaveFile file(path);
-    // Never write into the old file in place: a failure half way would lose it.
-    file.setDirectWriteFallback(false);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        file.commit();
-        return false;
-    }
-    return file.commit();
+    return WriteContents(path, text, Encoding::Cp932).has_value();
 }
 
 }  // namespace TextFile
