@@ -86,6 +86,7 @@ class DoubleByteCodes {
 public:
     DoubleByteCodes()
         : m_character(0x10000, 0)
+        , m_held(0x10000, false)
     {
         Converter converter(Utf16, CodePage);
         if (!converter.ok())
@@ -104,6 +105,7 @@ public:
                 const uint16_t code = static_cast<uint16_t>(lead << 8 | trail);
                 m_character[code] = unit;
                 m_codes[unit].append(code);
+                m_held[unit] = true;
             }
         }
     }
@@ -111,9 +113,12 @@ public:
     // True when the two bytes read as one character.
     bool isPair(unsigned char lead, unsigned char trail) const { return m_character[lead << 8 | trail] != 0; }
     QList<uint16_t> codesOf(char16_t c) const { return m_codes.value(c); }
+    // True when a double-byte code reads as `c`.
+    bool holds(char16_t c) const { return m_held[c]; }
 
 private:
     std::vector<char16_t> m_character;
+    std::vector<bool> m_held;
     QHash<char16_t, QList<uint16_t>> m_codes;
 };
 
@@ -141,9 +146,30 @@ std::optional<uint16_t> codeBehindStandIn(unsigned char byte, char16_t c, uint16
     return std::nullopt;
 }
 
-// Text to code page 932. A character the code page cannot hold becomes "?" (one per character,
-// a lone surrogate too), or, with `wholeOrNothing`, gives nothing at once.
-std::optional<QByteArray> encodeCp932(QStringView text, bool wholeOrNothing);
+// True when code page 932 writes every character of `text` so that it reads back as itself.
+// iconv also writes a few characters the code page lacks as a look-alike (〜 U+301C as ～,
+// ¥ as \); those count as not held. A byte stand-in is held (it is written as its byte); a lone
+// surrogate is no character, and no encoding could write it.
+bool cp932Holds(QStringView text)
+{
+    const DoubleByteCodes& codes = doubleByteCodes();
+    const qsizetype size = text.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        const char16_t c = text[i].unicode();
+        if (c < 0x80 || (c >= 0xFF61 && c <= 0xFF9F))
+            continue;  // ASCII and the half-width katakana: one byte each
+        if (isHighSurrogate(c)) {
+            if (i + 1 < size && isLowSurrogate(text[i + 1].unicode()))
+                return false;  // beyond the basic plane
+            continue;
+        }
+        if (isLowSurrogate(c))
+            continue;
+        if (!codes.holds(c))
+            return false;
+    }
+    return true;
+}
 
 }  // namespace
 
@@ -182,16 +208,6 @@ QString Decode(QByteArrayView bytes)
 
 QByteArray Encode(QStringView text)
 {
-    return *encodeCp932(text, false);
-}
-
-}  // namespace TextFile
-
-namespace {
-
-std::optional<QByteArray> encodeCp932(QStringView text, bool wholeOrNothing)
-{
-    using namespace TextFile;
     // A code page 932 character takes at most two bytes for its one UTF-16 unit.
     QByteArray bytes(text.size() * 2, Qt::Uninitialized);
     if (text.isEmpty())
@@ -237,12 +253,9 @@ std::optional<QByteArray> encodeCp932(QStringView text, bool wholeOrNothing)
                 }
             }
         } else {
-            // A character the code page cannot hold, a whole surrogate pair counted as one. A
-            // lone surrogate is no character: no encoding could write it.
+            // A character the code page cannot hold, a whole surrogate pair counted as one.
             if (isHighSurrogate(unit) && index + 1 < text.size() && isLowSurrogate(text.at(index + 1).unicode()))
                 skip = 2;
-            if (wholeOrNothing && (skip == 2 || !QChar::isSurrogate(unit)))
-                return std::nullopt;
             *out = '?';
         }
         ++out;
@@ -253,10 +266,6 @@ std::optional<QByteArray> encodeCp932(QStringView text, bool wholeOrNothing)
     bytes.truncate(out - bytes.data());
     return bytes;
 }
-
-}  // namespace
-
-namespace TextFile {
 
 QString SplitLines(QStringView decoded)
 {
@@ -330,12 +339,15 @@ Encoded BytesFromContents(QStringView text, Encoding encoding)
 {
     Encoded encoded;
     if (encoding == Encoding::Cp932) {
-        if (std::optional<QByteArray> bytes = encodeCp932(text, true)) {
-            encoded.bytes = std::move(*bytes);
+        if (cp932Holds(text)) {
+            encoded.bytes = Encode(text);
             encoded.bytes.append("\r\n", 2);
-            return encoded;
+            // Some code page 932 text is also valid UTF-8 (ﾃｷ is C3 B7, which is ÷) and would
+            // come back as other characters.
+            if (Detect(encoded.bytes) == Encoding::Cp932)
+                return encoded;
         }
-        // Rather than change a child's character to "?".
+        // Rather than change a child's character to "?" or to a look-alike.
         encoding = Encoding::Utf8Bom;
     }
     // Without a mark such a text would come back as another one: a stand-in's byte makes the

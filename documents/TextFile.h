@@ -69,7 +69,8 @@ Encoding Detect(QByteArrayView bytes);
 Contents ContentsFromBytes(QByteArrayView bytes);
 // What writing `text` gives for a document read in `encoding` (a new document: Cp932): the text
 // and one CR LF, with the mark if the encoding has one. A code page 932 document that holds a
-// character the code page cannot hold is written as UTF-8 with a mark instead, and so is a UTF-8
+// character the code page cannot hold (or only as a look-alike), or whose bytes would read as
+// UTF-8 or UTF-16, is written as UTF-8 with a mark instead, and so is a UTF-8
 // document without a mark when it would not read back as the same text (it holds a byte
 // stand-in, or starts with U+FEFF); the result says which encoding was written.
 Encoded BytesFromContents(QStringView text, Encoding encoding);

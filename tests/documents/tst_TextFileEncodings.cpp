@@ -182,6 +182,15 @@ private slots:
         QTest::newRow("with Japanese, line ends and byte stand-ins")
             << QStringLiteral("あ♡\r\nb\nc") + fromUnits({0xDC80, 0xDCFF}) << Encoding::Cp932 << Encoding::Utf8Bom
             << Mark8 + "\xE3\x81\x82\xE2\x99\xA1\r\nb\nc\x80\xFF\r\n" << true;
+        // iconv would write these as look-alikes that read back as other characters.
+        QTest::newRow("wave dash as Mozc types it") << QStringLiteral("〜") << Encoding::Cp932 << Encoding::Utf8Bom
+                                                    << Mark8 + "\xE3\x80\x9C\r\n" << true;
+        QTest::newRow("yen sign") << QStringLiteral("¥") << Encoding::Cp932 << Encoding::Utf8Bom << Mark8 + "\xC2\xA5\r\n" << true;
+        // Code page 932 bytes that would read as UTF-8 (ﾃｷ is C3 B7, ÷) or UTF-16 (FF FE).
+        QTest::newRow("half-width katakana that would read as UTF-8") << QStringLiteral("ﾃｷ") << Encoding::Cp932
+            << Encoding::Utf8Bom << Mark8 + "\xEF\xBE\x83\xEF\xBD\xB7\r\n" << true;
+        QTest::newRow("byte stand-ins that would read as UTF-16") << fromUnits({0xDCFF, 0xDCFE, u'a'}) << Encoding::Cp932
+            << Encoding::Utf8Bom << Mark8 + "\xFF\xFE" "a\r\n" << true;
         QTest::newRow("what code page 932 holds stays code page 932")
             << QStringLiteral("あ①髙\\~") + fromUnits({0xDC80}) << Encoding::Cp932 << Encoding::Cp932
             << QByteArray("\x82\xa0\x87\x40\xfb\xfc\\~\x80\r\n") << true;
@@ -226,6 +235,25 @@ private slots:
         const std::optional<TextFile::Contents> read = TextFile::ReadContents(file);
         QVERIFY(read);
         QCOMPARE(read->text == text + QStringLiteral("\r\n"), survives);
+    }
+
+    // No character that is written as code page 932 comes back as another one.
+    void everyCharacterComesBack()
+    {
+        int checked = 0;
+        for (char32_t c = 1; c <= 0x10FFFF; c += c < 0x10000 ? 1 : 0x3F1) {
+            if (c == u'\r' || (c >= 0xD800 && c <= 0xDFFF))
+                continue;
+            const QString text = QString::fromUcs4(&c, 1);
+            const TextFile::Encoded written = TextFile::BytesFromContents(text, Encoding::Cp932);
+            const TextFile::Contents read = TextFile::ContentsFromBytes(written.bytes);
+            if (read.text != text + QStringLiteral("\r\n") || read.encoding != written.encoding)
+                QFAIL(qPrintable(QStringLiteral("U+%1 written as %2 comes back as %3")
+                                     .arg(uint(c), 4, 16, QChar(u'0'))
+                                     .arg(QString::fromLatin1(written.bytes.toHex(' ')), read.text)));
+            ++checked;
+        }
+        QVERIFY(checked > 60000);
     }
 
     // A file written with the mark keeps it at every later save, also once the characters that
