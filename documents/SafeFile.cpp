@@ -38,11 +38,12 @@ const char* kindOf(mode_t mode)
 bool readable(const QString& path, const struct stat& info, qint64 limit)
 {
     if (!S_ISREG(info.st_mode)) {
-        qCWarning(lcFiles) << "not read:" << path << "is" << kindOf(info.st_mode);
+        qCWarning(lcFiles, "not read: %s is %s", qUtf8Printable(path), kindOf(info.st_mode));
         return false;
     }
     if (info.st_size > limit) {
-        qCWarning(lcFiles) << "not read:" << path << "holds" << qint64(info.st_size) << "bytes, more than" << limit;
+        qCWarning(lcFiles, "not read: %s holds %lld bytes, more than %lld", qUtf8Printable(path),
+                  static_cast<long long>(info.st_size), static_cast<long long>(limit));
         return false;
     }
     return true;
@@ -72,7 +73,8 @@ bool createTemporary(const QString& folder, QFile* file)
         if (!file->exists())
             break;
     }
-    qCWarning(lcFiles) << "cannot create a temporary file in" << folder << ":" << file->errorString();
+    qCWarning(lcFiles, "cannot create a temporary file in %s: %s", qUtf8Printable(folder),
+              qUtf8Printable(file->errorString()));
     return false;
 }
 
@@ -80,18 +82,18 @@ bool createTemporary(const QString& folder, QFile* file)
 bool writeAndSync(QFile& file, QByteArrayView bytes)
 {
     if (file.write(bytes.data(), bytes.size()) != bytes.size() || !file.flush()) {
-        qCWarning(lcFiles) << "cannot write" << file.fileName() << ":" << file.errorString();
+        qCWarning(lcFiles, "cannot write %s: %s", qUtf8Printable(file.fileName()), qUtf8Printable(file.errorString()));
         return false;
     }
     // The data must be on disk before the rename makes it the file, or a power loss could leave
     // an empty file under the old name.
     if (::fsync(file.handle()) != 0) {
-        qCWarning(lcFiles) << "cannot sync" << file.fileName() << ":" << systemError();
+        qCWarning(lcFiles, "cannot sync %s: %s", qUtf8Printable(file.fileName()), qUtf8Printable(systemError()));
         return false;
     }
     file.close();
     if (file.error() != QFileDevice::NoError) {
-        qCWarning(lcFiles) << "cannot close" << file.fileName() << ":" << file.errorString();
+        qCWarning(lcFiles, "cannot close %s: %s", qUtf8Printable(file.fileName()), qUtf8Printable(file.errorString()));
         return false;
     }
     return true;
@@ -119,7 +121,7 @@ std::optional<QByteArray> ReadRegular(const QString& path, qint64 limit)
     // act on the device.
     struct stat before {};
     if (::stat(name.constData(), &before) != 0) {
-        qCWarning(lcFiles) << "cannot read" << path << ":" << systemError();
+        qCWarning(lcFiles, "cannot read %s: %s", qUtf8Printable(path), qUtf8Printable(systemError()));
         return std::nullopt;
     }
     if (!readable(path, before, limit))
@@ -127,13 +129,13 @@ std::optional<QByteArray> ReadRegular(const QString& path, qint64 limit)
     // O_NONBLOCK: the path may have become a named pipe since; its open must not wait.
     const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
-        qCWarning(lcFiles) << "cannot read" << path << ":" << systemError();
+        qCWarning(lcFiles, "cannot read %s: %s", qUtf8Printable(path), qUtf8Printable(systemError()));
         return std::nullopt;
     }
     auto closeFile = qScopeGuard([fd] { ::close(fd); });
     struct stat opened {};
     if (::fstat(fd, &opened) != 0) {
-        qCWarning(lcFiles) << "cannot read" << path << ":" << systemError();
+        qCWarning(lcFiles, "cannot read %s: %s", qUtf8Printable(path), qUtf8Printable(systemError()));
         return std::nullopt;
     }
     if (!readable(path, opened, limit))
@@ -150,7 +152,7 @@ std::optional<QByteArray> ReadRegular(const QString& path, qint64 limit)
         if (read < 0 && errno == EINTR)
             continue;
         if (read < 0) {
-            qCWarning(lcFiles) << "cannot read" << path << ":" << systemError();
+            qCWarning(lcFiles, "cannot read %s: %s", qUtf8Printable(path), qUtf8Printable(systemError()));
             return std::nullopt;
         }
         if (read == 0)
@@ -172,18 +174,18 @@ bool Replace(const QString& path, QByteArrayView bytes)
     const bool exists = ::stat(targetName.constData(), &old) == 0;
     if (exists) {
         if (!S_ISREG(old.st_mode)) {
-            qCWarning(lcFiles) << "not written:" << target << "is" << kindOf(old.st_mode);
+            qCWarning(lcFiles, "not written: %s is %s", qUtf8Printable(target), kindOf(old.st_mode));
             return false;
         }
         // A file its owner made read-only stays as it is, even where the folder would let it
         // be replaced.
         if (::access(targetName.constData(), W_OK) != 0) {
-            qCWarning(lcFiles) << "not written:" << target << ":" << systemError();
+            qCWarning(lcFiles, "not written: %s: %s", qUtf8Printable(target), qUtf8Printable(systemError()));
             return false;
         }
         mode = old.st_mode & 07777;
     } else if (errno != ENOENT) {
-        qCWarning(lcFiles) << "not written:" << target << ":" << systemError();
+        qCWarning(lcFiles, "not written: %s: %s", qUtf8Printable(target), qUtf8Printable(systemError()));
         return false;
     }
 
@@ -194,7 +196,8 @@ bool Replace(const QString& path, QByteArrayView bytes)
     auto removeTemporary = qScopeGuard([&] { temporary.remove(); });
     // The old file's permissions, which the umask applied at creation might narrow.
     if (exists && ::fchmod(temporary.handle(), mode) != 0) {
-        qCWarning(lcFiles) << "cannot keep the permissions of" << target << ":" << systemError();
+        qCWarning(lcFiles, "cannot keep the permissions of %s: %s", qUtf8Printable(target),
+                  qUtf8Printable(systemError()));
         return false;
     }
     if (!writeAndSync(temporary, bytes))
@@ -202,7 +205,7 @@ bool Replace(const QString& path, QByteArrayView bytes)
     // rename() replaces the old file in one step: a reader sees the old or the new file, never
     // a part of one.
     if (::rename(QFile::encodeName(temporary.fileName()).constData(), targetName.constData()) != 0) {
-        qCWarning(lcFiles) << "cannot replace" << target << ":" << systemError();
+        qCWarning(lcFiles, "cannot replace %s: %s", qUtf8Printable(target), qUtf8Printable(systemError()));
         return false;
     }
     removeTemporary.dismiss();

@@ -399,7 +399,7 @@ std::optional<Contents> ReadContents(const QString& path)
     Contents contents = ContentsFromBytes(*bytes);
     bytes.reset();
     if (!FitsTextBox(contents.text)) {
-        qCWarning(lcFiles) << "not read:" << path << "is too big for the text box";
+        qCWarning(lcFiles, "not read: %s is too big for the text box", qUtf8Printable(path));
         return std::nullopt;
     }
     return contents;

@@ -113,7 +113,9 @@ QString DecodeUtf16(QByteArrayView bytes, bool bigEndian)
     const qsizetype units = bytes.size() / 2;
     QString text(units + bytes.size() % 2, Qt::Uninitialized);
     auto* out = reinterpret_cast<char16_t*>(text.data());
-    if (bigEndian)
+    if (units == 0)
+        ;  // nothing to convert (and the pointers may be null)
+    else if (bigEndian)
         qFromBigEndian<char16_t>(bytes.data(), units, out);
     else
         qFromLittleEndian<char16_t>(bytes.data(), units, out);
@@ -125,6 +127,8 @@ QString DecodeUtf16(QByteArrayView bytes, bool bigEndian)
 QByteArray EncodeUtf16(QStringView text, bool bigEndian)
 {
     QByteArray bytes(text.size() * 2, Qt::Uninitialized);
+    if (text.isEmpty())
+        return bytes;
     if (bigEndian)
         qToBigEndian<char16_t>(text.utf16(), text.size(), bytes.data());
     else
