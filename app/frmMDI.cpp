@@ -126,7 +126,7 @@ bool frmMDI::restoreRecovered()
         Module1::OpenFileName.clear();
         frmEdit* document = FirstDocumentWindow() ? ShowNewDocumentWindow(*this) : OpenFirstDocumentWindow(*this);
         const RecoveryFile::Record& record = recovered.record;
-        document->Restore(recovered.id, record.caption, record.text, record.encoding);
+        document->Restore(recovered.id, record.caption, record.text, TextFile::Encoding(record.encoding));
     }
     return true;
 }

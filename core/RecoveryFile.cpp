@@ -1,5 +1,7 @@
 #include "core/RecoveryFile.h"
 
+#include "core/TextFile.h"
+
 #include <QDataStream>
 #include <QIODevice>
 
@@ -78,6 +80,8 @@ std::optional<Record> Parse(QByteArrayView bytes)
         return std::nullopt;
     in >> record.order >> encoding >> record.caption >> record.text;
     if (in.status() != QDataStream::Ok || !in.atEnd())
+        return std::nullopt;
+    if (encoding < int(TextFile::Encoding::Cp932) || encoding > int(TextFile::Encoding::Utf16BeBom))
         return std::nullopt;
     record.encoding = encoding;
     return record;

@@ -1,12 +1,12 @@
 #include "core/TextFile.h"
 
-#include <QFile>
-#include <QFileInfo>
+#include "core/SafeFile.h"
+#include "core/UnicodeText.h"
+
 #include <QHash>
 #include <QList>
-#include <QSaveFile>
-#include <QtEndian>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <iconv.h>
@@ -86,6 +86,7 @@ class DoubleByteCodes {
 public:
     DoubleByteCodes()
         : m_character(0x10000, 0)
+        , m_held(0x10000, false)
     {
         Converter converter(Utf16, CodePage);
         if (!converter.ok())
@@ -104,6 +105,7 @@ public:
                 const uint16_t code = static_cast<uint16_t>(lead << 8 | trail);
                 m_character[code] = unit;
                 m_codes[unit].append(code);
+                m_held[unit] = true;
             }
         }
     }
@@ -111,9 +113,12 @@ public:
     // True when the two bytes read as one character.
     bool isPair(unsigned char lead, unsigned char trail) const { return m_character[lead << 8 | trail] != 0; }
     QList<uint16_t> codesOf(char16_t c) const { return m_codes.value(c); }
+    // True when a double-byte code reads as `c`.
+    bool holds(char16_t c) const { return m_held[c]; }
 
 private:
     std::vector<char16_t> m_character;
+    std::vector<bool> m_held;
     QHash<char16_t, QList<uint16_t>> m_codes;
 };
 
@@ -139,6 +144,31 @@ std::optional<uint16_t> codeBehindStandIn(unsigned char byte, char16_t c, uint16
             return code;
     }
     return std::nullopt;
+}
+
+// True when code page 932 writes every character of `text` so that it reads back as itself.
+// iconv also writes a few characters the code page lacks as a look-alike (〜 U+301C as ～,
+// ¥ as \); those count as not held. A byte stand-in is held (it is written as its byte); a lone
+// surrogate is no character, and no encoding could write it.
+bool cp932Holds(QStringView text)
+{
+    const DoubleByteCodes& codes = doubleByteCodes();
+    const qsizetype size = text.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        const char16_t c = text[i].unicode();
+        if (c < 0x80 || (c >= 0xFF61 && c <= 0xFF9F))
+            continue;  // ASCII and the half-width katakana: one byte each
+        if (isHighSurrogate(c)) {
+            if (i + 1 < size && isLowSurrogate(text[i + 1].unicode()))
+                return false;  // beyond the basic plane
+            continue;
+        }
+        if (isLowSurrogate(c))
+            continue;
+        if (!codes.holds(c))
+            return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -269,47 +299,131 @@ QString SplitLines(QStringView decoded)
     return text;
 }
 
+Encoding Detect(QByteArrayView bytes)
+{
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        return Encoding::Utf8Bom;
+    if (bytes.startsWith("\xFF\xFE"))
+        return Encoding::Utf16LeBom;
+    if (bytes.startsWith("\xFE\xFF"))
+        return Encoding::Utf16BeBom;
+    // ASCII alone stays code page 932: the same bytes either way.
+    if (UnicodeText::IsUtf8Beyond7Bit(bytes))
+        return Encoding::Utf8;
+    return Encoding::Cp932;
+}
+
+Contents ContentsFromBytes(QByteArrayView bytes)
+{
+    Contents contents;
+    contents.encoding = Detect(bytes);
+    switch (contents.encoding) {
+    case Encoding::Cp932:
+        contents.text = SplitLines(Decode(bytes));
+        break;
+    case Encoding::Utf8:
+        contents.text = SplitLines(UnicodeText::DecodeUtf8(bytes));
+        break;
+    case Encoding::Utf8Bom:
+        contents.text = SplitLines(UnicodeText::DecodeUtf8(bytes.sliced(3)));
+        break;
+    case Encoding::Utf16LeBom:
+    case Encoding::Utf16BeBom:
+        contents.text = SplitLines(UnicodeText::DecodeUtf16(bytes.sliced(2), contents.encoding == Encoding::Utf16BeBom));
+        break;
+    }
+    return contents;
+}
+
+Encoded BytesFromContents(QStringView text, Encoding encoding)
+{
+    Encoded encoded;
+    if (encoding == Encoding::Cp932) {
+        if (cp932Holds(text)) {
+            encoded.bytes = Encode(text);
+            encoded.bytes.append("\r\n", 2);
+            // Some code page 932 text is also valid UTF-8 (ﾃｷ is C3 B7, which is ÷) and would
+            // come back as other characters.
+            if (Detect(encoded.bytes) == Encoding::Cp932)
+                return encoded;
+        }
+        // Rather than change a child's character to "?" or to a look-alike.
+        encoding = Encoding::Utf8Bom;
+    }
+    // Without a mark such a text would come back as another one: a stand-in's byte makes the
+    // file invalid UTF-8 (read as code page 932), a leading U+FEFF would read as the mark.
+    if (encoding == Encoding::Utf8 && (text.startsWith(QChar(0xFEFF)) || UnicodeText::HoldsStandIn(text)))
+        encoding = Encoding::Utf8Bom;
+    encoded.encoding = encoding;
+    switch (encoding) {
+    case Encoding::Cp932:
+        break;
+    case Encoding::Utf8Bom:
+        encoded.bytes = "\xEF\xBB\xBF" + UnicodeText::EncodeUtf8(text) + "\r\n";
+        break;
+    case Encoding::Utf8:
+        encoded.bytes = UnicodeText::EncodeUtf8(text) + "\r\n";
+        break;
+    case Encoding::Utf16LeBom:
+        encoded.bytes = "\xFF\xFE" + UnicodeText::EncodeUtf16(text, false) + QByteArray("\r\0\n\0", 4);
+        break;
+    case Encoding::Utf16BeBom:
+        encoded.bytes = "\xFE\xFF" + UnicodeText::EncodeUtf16(text, true) + QByteArray("\0\r\0\n", 4);
+        break;
+    }
+    return encoded;
+}
+
 QString TextFromBytes(QByteArrayView bytes)
 {
-    return SplitLines(Decode(bytes));
+    return ContentsFromBytes(bytes).text;
 }
 
 QByteArray BytesFromText(QStringView text)
 {
-    QByteArray bytes = Encode(text);
-    bytes.append("\r\n", 2);
-    return bytes;
+    return BytesFromContents(text, Encoding::Cp932).bytes;
+}
+
+bool FitsTextBox(QStringView text)
+{
+    // After the reading rules every CR ends a line.
+    const qint64 lines = std::count(text.begin(), text.end(), QChar(Cr));
+    return lines * TextBoxBytesPerLine + text.size() * TextBoxBytesPerCharacter <= LargestTextBoxMemory;
+}
+
+std::optional<Contents> ReadContents(const QString& path)
+{
+    std::optional<QByteArray> bytes = SafeFile::ReadRegular(path, LargestFile);
+    if (!bytes)
+        return std::nullopt;
+    Contents contents = ContentsFromBytes(*bytes);
+    bytes.reset();
+    if (!FitsTextBox(contents.text)) {
+        qCWarning(lcFiles, "not read: %s is too big for the text box", qUtf8Printable(path));
+        return std::nullopt;
+    }
+    return contents;
+}
+
+std::optional<Encoding> WriteContents(const QString& path, QStringView text, Encoding encoding)
+{
+    const Encoded encoded = BytesFromContents(text, encoding);
+    if (!SafeFile::Replace(path, encoded.bytes))
+        return std::nullopt;
+    return encoded.encoding;
 }
 
 std::optional<QString> Read(const QString& path)
 {
-    if (path.isEmpty() || QFileInfo(path).isDir())
+    std::optional<Contents> contents = ReadContents(path);
+    if (!contents)
         return std::nullopt;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return std::nullopt;
-    return TextFromBytes(bytes);
+    return std::move(contents->text);
 }
 
 bool Write(const QString& path, QStringView text)
 {
-    if (path.isEmpty())
-        return false;
-    const QByteArray bytes = BytesFromText(text);
-    QSaveFile file(path);
-    // Never write into the old file in place: a failure half way would lose it.
-    file.setDirectWriteFallback(false);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        file.commit();
-        return false;
-    }
-    return file.commit();
+    return WriteContents(path, text, Encoding::Cp932).has_value();
 }
 
 }  // namespace TextFile

@@ -1,8 +1,10 @@
 #pragma once
-// The program's one file format: plain text in code page 932 (Windows-31J), no byte-order mark.
-// Reading ends a line at CR LF or at a lone CR (a lone LF stays in its line) and puts CR LF after
-// every line; writing is the text followed by one CR LF. No byte of a file is lost: a byte that
-// is not valid code page 932 is held as the one character U+DC00 + byte and written back as it was.
+// The program's own file format is plain text in code page 932 (Windows-31J), no byte-order
+// mark; files in UTF-8 and UTF-16, as other programs on the system make them, are read and
+// written back in their own encoding. In every encoding reading ends a line at CR LF or at a
+// lone CR (a lone LF stays in its line) and puts CR LF after every line; writing is the text
+// followed by one CR LF. No byte of a file is lost: a byte that is not valid in its encoding is
+// held as the one character U+DC00 + byte and written back as it was.
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
@@ -15,6 +17,41 @@ namespace TextFile {
 constexpr char16_t FirstByteStandIn = 0xDC80;
 constexpr char16_t LastByteStandIn = 0xDCFF;
 
+// How a file's text is stored.
+enum class Encoding {
+    Cp932,       // code page 932, no mark: the program's own format
+    Utf8Bom,     // UTF-8 after the mark EF BB BF
+    Utf8,        // UTF-8 without a mark
+    Utf16LeBom,  // UTF-16 little endian after the mark FF FE
+    Utf16BeBom,  // UTF-16 big endian after the mark FE FF
+};
+
+// A file's text and the encoding it was read in.
+struct Contents {
+    QString text;
+    Encoding encoding = Encoding::Cp932;
+};
+
+// The bytes of a save and the encoding they are in.
+struct Encoded {
+    QByteArray bytes;
+    Encoding encoding = Encoding::Cp932;
+};
+
+// How much a text may grow to in the text box, measured with QPlainTextEdit (resident memory
+// after setting the text, Qt 6.4): a 50 MB Japanese file costs 5.8 bytes per file byte, 50 MB of
+// ASCII lines 8.4, 10 MB of empty lines 223. About 3 bytes per character and 450 per line.
+constexpr qint64 TextBoxBytesPerCharacter = 3;
+constexpr qint64 TextBoxBytesPerLine = 450;
+// What one document may cost at most: a family computer with 4 GB must still run the rest.
+constexpr qint64 LargestTextBoxMemory = qint64(1536) * 1024 * 1024;
+// The largest file read at all, in bytes, checked before reading: 128 MiB of text in lines of
+// 80 ASCII characters costs about 1.1 GB in the text box, and reading it about 5 times its size
+// for a moment (the bytes, the decoded and the split text).
+constexpr qint64 LargestFile = qint64(128) * 1024 * 1024;
+// True when the text box can hold `text` within LargestTextBoxMemory.
+bool FitsTextBox(QStringView text);
+
 // Code page 932 bytes to text, as Windows decodes them; an invalid byte becomes its stand-in.
 QString Decode(QByteArrayView bytes);
 // Text to code page 932; stand-ins become their byte again, anything the code page cannot hold
@@ -24,16 +61,37 @@ QByteArray Encode(QStringView text);
 // The reading rules applied to decoded text: lines end at CR LF or a lone CR, and each line
 // read is followed by CR LF. An empty input gives an empty text.
 QString SplitLines(QStringView decoded);
+// The encoding of a file with these bytes, decided once for the whole file: a mark gives its
+// encoding; otherwise valid UTF-8 with at least one byte above 0x7F is UTF-8; anything else is
+// code page 932.
+Encoding Detect(QByteArrayView bytes);
+// What reading a file with these bytes gives, and the encoding it was read in.
+Contents ContentsFromBytes(QByteArrayView bytes);
+// What writing `text` gives for a document read in `encoding` (a new document: Cp932): the text
+// and one CR LF, with the mark if the encoding has one. A code page 932 document that holds a
+// character the code page cannot hold (or only as a look-alike), or whose bytes would read as
+// UTF-8 or UTF-16, is written as UTF-8 with a mark instead, and so is a UTF-8
+// document without a mark when it would not read back as the same text (it holds a byte
+// stand-in, or starts with U+FEFF); the result says which encoding was written.
+Encoded BytesFromContents(QStringView text, Encoding encoding);
+
 // What reading a file with these bytes gives.
 QString TextFromBytes(QByteArrayView bytes);
-// The bytes writing `text` gives: the text and one CR LF.
+// The bytes writing `text` as a new document gives: the text and one CR LF.
 QByteArray BytesFromText(QStringView text);
 
-// Reads the file at `path`; nothing when it cannot be read (missing, no permission, a folder).
+// Reads the file at `path`; nothing when it cannot be read (missing, no permission, a folder,
+// anything but a regular file, larger than LargestFile, or a text too big for the text box).
+std::optional<Contents> ReadContents(const QString& path);
+// Writes `text` to `path` as BytesFromContents gives it, through a temporary file with a short
+// name in the same folder that replaces the old file only once everything is on disk, keeping
+// its permissions. Gives the encoding written, or nothing on failure, when the old file is left
+// exactly as it was.
+std::optional<Encoding> WriteContents(const QString& path, QStringView text, Encoding encoding);
+
+// ReadContents without the encoding.
 std::optional<QString> Read(const QString& path);
-// Writes `text` to `path` through a temporary file in the same folder that replaces the old
-// file only once everything is written, keeping its permissions. On failure the old file is
-// left exactly as it was and false is returned.
+// WriteContents for a new or code page 932 document; true when written.
 bool Write(const QString& path, QStringView text);
 
 }  // namespace TextFile

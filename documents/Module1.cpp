@@ -99,12 +99,16 @@ bool WriteDocument(frmEdit* target, const QString& path)
 {
     if (!target)
         return false;
-    if (!TextFile::Write(path, target->txtEdit->Text())) {
+    const std::optional<TextFile::Encoding> written =
+        TextFile::WriteContents(path, target->txtEdit->Text(), target->Encoding());
+    if (!written) {
         // The child must know the text is not safe yet, or a later No throws it away.
         Platform().messageBoxes().MsgBox(target, SaveFailedText + QChar(u'\n') + path,
                                          MsgStyle::OkInformation);
         return false;
     }
+    // A text the code page cannot hold went out as UTF-8 with a mark, and stays so.
+    target->SetEncoding(*written);
     target->txtEdit->Tag.clear();
     target->Saved();
     return true;

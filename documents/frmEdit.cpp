@@ -147,13 +147,14 @@ void frmEdit::Load()
         const QString path = Module1::OpenFileName;
         Module1::OpenFileName.clear();
         SetCaption(path);
-        const std::optional<QString> text = TextFile::Read(path);
-        if (!text) {
+        std::optional<TextFile::Contents> contents = TextFile::ReadContents(path);
+        if (!contents) {
             // Nothing to show: the window goes away unseen, and the open ends silently.
             m_loadSucceeded = false;
             return;
         }
-        txtEdit->SetText(*text);
+        m_encoding = contents->encoding;
+        txtEdit->SetText(contents->text);
     } else {
         SetCaption(NoNameCaption);
     }
@@ -174,7 +175,8 @@ void frmEdit::Saved()
         m_recovery->DocumentSaved();
 }
 
-void frmEdit::Restore(const QString& recoveryId, const QString& caption, const QString& text, int encoding)
+void frmEdit::Restore(const QString& recoveryId, const QString& caption, const QString& text,
+                      TextFile::Encoding encoding)
 {
     SetCaption(caption);
     txtEdit->SetText(text);

@@ -1,6 +1,8 @@
 #pragma once
 // frmEdit: one document window with its text box txtEdit and its own menu bar, shown in the
 // main window's menu bar while the window is active.
+#include "core/TextFile.h"
+
 #include <QList>
 #include <QString>
 #include <QWidget>
@@ -28,14 +30,16 @@ public:
     // False when the load could not read the file it was given; such a window is not shown.
     bool LoadSucceeded() const;
 
-    // The encoding the document's file is written in.
-    int Encoding() const { return m_encoding; }
+    // The encoding the document's file is read and written in.
+    TextFile::Encoding Encoding() const { return m_encoding; }
+    void SetEncoding(TextFile::Encoding encoding) { m_encoding = encoding; }
 
     // The text was written to its file (the change mark has been cleared).
     void Saved();
     // Takes the place of a document a killed program had kept: its caption, its exact text
     // with the change mark set, and its recovery file `recoveryId`.
-    void Restore(const QString& recoveryId, const QString& caption, const QString& text, int encoding);
+    void Restore(const QString& recoveryId, const QString& caption, const QString& text,
+                 TextFile::Encoding encoding);
     // Writes the recovery file now if the text is unsaved (the program is told to end).
     void KeepForRecovery();
 
@@ -89,7 +93,9 @@ private:
 
     DocumentHost& m_host;
     DocumentRecovery* m_recovery = nullptr;
-    int m_encoding = 0;
+    // New documents follow the code page 932 rule (UTF-8 with a mark only where it cannot hold
+    // the text).
+    TextFile::Encoding m_encoding = TextFile::Encoding::Cp932;
     bool m_loadSucceeded = true;
     QList<QAction*> m_windowListItems;
 };

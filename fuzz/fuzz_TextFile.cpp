@@ -1,5 +1,7 @@
-// Any bytes read as a text file: reading never fails, the text follows the reading rules, and
-// writing it and reading it back gives the same text plus the one empty line every save adds.
+// Any bytes read as a text file: reading never fails, the text follows the reading rules in the
+// encoding the file is read in, and writing it back in that encoding gives the same bytes plus
+// the line ends the format adds (code page 932: the same text, as characters held twice may
+// change their code); any text written comes back as the same characters.
 #include "FuzzCheck.h"
 
 #include "core/TextFile.h"
@@ -10,34 +12,105 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 namespace {
+
+using TextFile::Encoding;
 
 QString Hex(QByteArrayView bytes)
 {
     return QString::fromLatin1(bytes.toByteArray().toHex(' '));
 }
 
+bool IsStandIn(char16_t u) { return u >= TextFile::FirstByteStandIn && u <= TextFile::LastByteStandIn; }
+
 // What reading may give: nothing for nothing, otherwise lines that each end in CR LF, with no
-// CR anywhere else, and no surrogate but the stand-ins of bytes 0x80..0xFF (code page 932
-// holds only characters of the basic plane, and bytes below 0x80 are always ASCII).
-void CheckReadingRules(QByteArrayView bytes, const QString& text)
+// CR anywhere else. Code page 932 holds only characters of the basic plane and bytes below 0x80
+// are always ASCII, so its only surrogates are the stand-ins of bytes 0x80..0xFF; UTF-8 gives
+// those and whole pairs; UTF-16 keeps every unit.
+void CheckReadingRules(QByteArrayView bytes, const TextFile::Contents& read)
 {
+    const QString& text = read.text;
     const auto what = [&] { return QStringLiteral("bytes %1\ntext %2").arg(Hex(bytes), FuzzUnits(text)); };
-    FuzzCheck(text.isEmpty() == bytes.isEmpty(), "reading gives text exactly when there are bytes", what);
+    const qsizetype mark = read.encoding == Encoding::Utf8Bom ? 3
+        : (read.encoding == Encoding::Utf16LeBom || read.encoding == Encoding::Utf16BeBom) ? 2 : 0;
+    FuzzCheck(text.isEmpty() == (bytes.size() == mark), "reading gives text exactly when there are bytes", what);
     if (text.isEmpty())
         return;
     FuzzCheck(text.endsWith(u"\r\n"), "the text read ends with CR LF", what);
+    const bool utf8 = read.encoding == Encoding::Utf8 || read.encoding == Encoding::Utf8Bom;
     for (qsizetype i = 0; i < text.size(); ++i) {
         const char16_t u = text[i].unicode();
         if (u == u'\r')
             FuzzCheck(i + 1 < text.size() && text[i + 1] == u'\n', "every CR read is followed by LF", what);
-        if (QChar::isSurrogate(u))
-            FuzzCheck(u >= TextFile::FirstByteStandIn && u <= TextFile::LastByteStandIn,
-                      "the only surrogates read are byte stand-ins", what);
+        if (read.encoding == Encoding::Cp932 && QChar::isSurrogate(u))
+            FuzzCheck(IsStandIn(u), "the only surrogates read from code page 932 are byte stand-ins", what);
+        if (utf8 && QChar::isHighSurrogate(u))
+            FuzzCheck(i + 1 < text.size() && text[i + 1].isLowSurrogate(), "UTF-8 gives whole surrogate pairs", what);
+        if (utf8 && QChar::isLowSurrogate(u))
+            FuzzCheck(IsStandIn(u) || (i > 0 && text[i - 1].isHighSurrogate()),
+                      "UTF-8 gives no lone surrogate but byte stand-ins", what);
     }
     // Every byte gives at most one unit, a lone CR two, and the last line its CR LF.
     FuzzCheck(text.size() <= 2 * bytes.size() + 2, "the text read is not longer than its bytes allow", what);
+}
+
+// The bytes a save of the file without edits gives, worked out on its units (bytes for UTF-8,
+// pairs of bytes for UTF-16; an odd last byte of UTF-16 becomes a whole unit): a lone CR becomes
+// CR LF, a last line without a line end gets one, and the save adds one more.
+QByteArray SavedAfterLoad(QByteArrayView bytes, Encoding encoding)
+{
+    const bool wide = encoding == Encoding::Utf16LeBom || encoding == Encoding::Utf16BeBom;
+    const bool big = encoding == Encoding::Utf16BeBom;
+    const qsizetype mark = encoding == Encoding::Utf8Bom ? 3 : wide ? 2 : 0;
+    const QByteArrayView body = bytes.sliced(mark);
+    std::vector<char16_t> units;
+    if (wide) {
+        for (qsizetype i = 0; i + 1 < body.size(); i += 2) {
+            const auto a = static_cast<unsigned char>(body[i]);
+            const auto b = static_cast<unsigned char>(body[i + 1]);
+            units.push_back(char16_t(big ? a << 8 | b : b << 8 | a));
+        }
+        if (body.size() % 2)
+            units.push_back(char16_t(0xDC00 + static_cast<unsigned char>(body.back())));
+    } else {
+        for (const char c : body)
+            units.push_back(static_cast<unsigned char>(c));
+    }
+    std::vector<char16_t> lines;
+    for (size_t i = 0; i < units.size(); ++i) {
+        lines.push_back(units[i]);
+        if (units[i] == u'\r' && (i + 1 == units.size() || units[i + 1] != u'\n'))
+            lines.push_back(u'\n');
+    }
+    const bool endsWithCrLf = lines.size() >= 2 && lines.back() == u'\n' && lines[lines.size() - 2] == u'\r';
+    if (!lines.empty() && !endsWithCrLf)
+        lines.insert(lines.end(), {u'\r', u'\n'});
+    lines.insert(lines.end(), {u'\r', u'\n'});
+
+    QByteArray out = bytes.first(mark).toByteArray();
+    for (const char16_t u : lines) {
+        if (!wide)
+            out.append(char(u));
+        else if (big)
+            out.append(char(u >> 8)).append(char(u & 0xFF));
+        else
+            out.append(char(u & 0xFF)).append(char(u >> 8));
+    }
+    return out;
+}
+
+// True when every surrogate of `text` is part of a whole pair.
+bool OnlyWholePairs(const QString& text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+            ++i;
+        else if (text[i].isSurrogate())
+            return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -46,8 +119,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const QByteArrayView bytes(reinterpret_cast<const char*>(data), qsizetype(size));
 
-    const QString text = TextFile::TextFromBytes(bytes);
-    CheckReadingRules(bytes, text);
+    const TextFile::Contents read = TextFile::ContentsFromBytes(bytes);
+    CheckReadingRules(bytes, read);
+    FuzzCheck(TextFile::TextFromBytes(bytes) == read.text, "the text alone is the text with its encoding");
 
     // Decoding what encoding a decoded text gives changes nothing.
     const QString decoded = TextFile::Decode(bytes);
@@ -56,21 +130,47 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return QStringLiteral("bytes %1\nfirst %2\nagain %3").arg(Hex(bytes), FuzzUnits(decoded), FuzzUnits(again));
     });
 
-    // Saved unchanged and opened again, the text has gained only the line a save adds.
-    const QByteArray saved = TextFile::BytesFromText(text);
-    FuzzCheck(saved.endsWith("\r\n"), "a save ends with CR LF");
-    const QString reopened = TextFile::TextFromBytes(saved);
-    FuzzCheck(reopened == text + QStringLiteral("\r\n"), "read, write and read again gives the same text and one CR LF", [&] {
-        return QStringLiteral("bytes %1\nread %2\nsaved %3\nreopened %4")
-            .arg(Hex(bytes), FuzzUnits(text), Hex(saved), FuzzUnits(reopened));
+    // Saved unchanged in the encoding it was read in: the same encoding, and opened again the
+    // same text with only the line a save adds.
+    const TextFile::Encoded saved = TextFile::BytesFromContents(read.text, read.encoding);
+    // Code page 932 may write a character held twice under its other code, and those bytes may
+    // happen to be valid UTF-8; then, and only then, the file becomes UTF-8 with a mark.
+    const bool cp932WouldReadAsUtf8 = read.encoding == Encoding::Cp932 && saved.encoding == Encoding::Utf8Bom
+        && TextFile::Detect(TextFile::Encode(read.text) + "\r\n") == Encoding::Utf8;
+    FuzzCheck(saved.encoding == read.encoding || cp932WouldReadAsUtf8, "a text is saved in the encoding it was read in", [&] {
+        return QStringLiteral("bytes %1\nsaved %2").arg(Hex(bytes), Hex(saved.bytes));
     });
+    const TextFile::Contents reopened = TextFile::ContentsFromBytes(saved.bytes);
+    FuzzCheck(reopened.text == read.text + QStringLiteral("\r\n") && reopened.encoding == saved.encoding,
+              "read, write and read again gives the same text and one CR LF", [&] {
+                  return QStringLiteral("bytes %1\nread %2\nsaved %3\nreopened %4")
+                      .arg(Hex(bytes), FuzzUnits(read.text), Hex(saved.bytes), FuzzUnits(reopened.text));
+              });
+    // In UTF-8 and UTF-16 even byte for byte.
+    if (read.encoding != Encoding::Cp932) {
+        const QByteArray expected = SavedAfterLoad(bytes, read.encoding);
+        FuzzCheck(saved.bytes == expected, "saved unchanged, the bytes come back with the line ends added", [&] {
+            return QStringLiteral("bytes %1\nsaved %2\nexpected %3").arg(Hex(bytes), Hex(saved.bytes), Hex(expected));
+        });
+    }
 
-    // The same bytes taken as UTF-16 text a child might have typed or pasted: writing any text
-    // works and gives at most two bytes per unit and the CR LF.
+    // The same bytes taken as UTF-16 text a child might have typed or pasted, without CRs (a lone
+    // CR becomes a line end) and without byte stand-ins (bytes next to each other may read as one
+    // character): written as a new document, every character comes back.
     QString typed(qsizetype(size / 2), Qt::Uninitialized);
     std::memcpy(typed.data(), data, size_t(typed.size()) * sizeof(QChar));
-    const QByteArray written = TextFile::BytesFromText(typed);
-    FuzzCheck(written.endsWith("\r\n") && written.size() <= 2 * typed.size() + 2,
+    const TextFile::Encoded written = TextFile::BytesFromContents(typed, Encoding::Cp932);
+    FuzzCheck(written.bytes.endsWith("\r\n") && written.bytes.size() <= 3 * typed.size() + 5,
               "writing any text gives its bytes and one CR LF", [&] { return FuzzUnits(typed); });
+    typed.remove(QChar(u'\r'));
+    if (OnlyWholePairs(typed)) {
+        const TextFile::Encoded clean = TextFile::BytesFromContents(typed, Encoding::Cp932);
+        const TextFile::Contents back = TextFile::ContentsFromBytes(clean.bytes);
+        FuzzCheck(back.text == typed + QStringLiteral("\r\n") && back.encoding == clean.encoding,
+                  "every character written comes back", [&] {
+                      return QStringLiteral("typed %1\nwritten %2\nback %3")
+                          .arg(FuzzUnits(typed), Hex(clean.bytes), FuzzUnits(back.text));
+                  });
+    }
     return 0;
 }

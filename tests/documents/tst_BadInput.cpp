@@ -1,8 +1,8 @@
 // Bad input through the program's own commands and real files: empty, line-break-only, huge,
 // binary and undecodable files opened and written back; files that vanish or lock between the
-// dialog and the load; a folder chosen as a file; saves that fail on a read-only folder, a full
-// disk or a vanished folder, and the close that follows them; a clipboard without text; a missing
-// or broken help file. Every row: no crash, no hang, no text lost in memory or on disk, and the
+// dialog and the load; a folder, a named pipe, /dev/zero or a huge sparse file chosen as a file;
+// saves that fail on a read-only folder, a full disk or a vanished folder, and the close that
+// follows them; a clipboard without text; a missing or broken help file. Every row: no crash, no hang, no text lost in memory or on disk, and the
 // program's own reaction.
 #include "DocumentFixture.h"
 
@@ -27,6 +27,8 @@
 
 #include <csignal>
 #include <optional>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -331,6 +333,9 @@ private slots:
         QTest::newRow("file vanishes between the dialog and the load") << 0;
         QTest::newRow("file loses its read permission between the dialog and the load") << 1;
         QTest::newRow("a folder chosen as a file") << 2;
+        QTest::newRow("a named pipe chosen as a file") << 3;
+        QTest::newRow("/dev/zero chosen as a file") << 4;
+        QTest::newRow("a sparse file larger than the program can hold") << 5;
     }
 
     void openFailsSilently()
@@ -363,10 +368,25 @@ private slots:
             };
             break;
         }
-        default:
+        case 2:
             chosen = f.path(QStringLiteral("ふぉるだ.txt"));
             QVERIFY(QDir().mkpath(chosen));
             break;
+        case 3:
+            // No program writes into it: opening it to read would wait forever.
+            chosen = f.path(QStringLiteral("ぱいぷ.txt"));
+            QCOMPARE(::mkfifo(QFile::encodeName(chosen).constData(), 0600), 0);
+            break;
+        case 4:
+            chosen = QStringLiteral("/dev/zero");
+            break;
+        default: {
+            chosen = f.path(QStringLiteral("おおきい.txt"));
+            QFile sparse(chosen);
+            QVERIFY(sparse.open(QIODevice::WriteOnly));
+            QVERIFY(sparse.resize(2LL * 1024 * 1024 * 1024));
+            break;
+        }
         }
         const QList<frmEdit*> before = DocumentFixture::openDocuments();
 

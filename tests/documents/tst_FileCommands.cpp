@@ -74,7 +74,8 @@ private slots:
         QTest::newRow("typed abc") << QStringLiteral("abc") << QByteArray("abc\r\n");
         QTest::newRow("empty") << QString() << QByteArray("\r\n");
         QTest::newRow("wave dash, ①, 髙") << QStringLiteral("～①髙") << QByteArray("\x81\x60\x87\x40\xfb\xfc\r\n");
-        QTest::newRow("Hangul") << QStringLiteral("한") << QByteArray("?\r\n");
+        // A character code page 932 cannot hold makes the file UTF-8 with a mark.
+        QTest::newRow("Hangul") << QStringLiteral("한") << QByteArray("\xEF\xBB\xBF\xED\x95\x9C\r\n");
     }
     void saveAsWritesTheTextAndACrLf()
     {

@@ -144,9 +144,10 @@ private slots:
         QTest::newRow("wave dash and backslash") << fromUnits({0xFF5E, 0xFF3C}) << QByteArray("\x81\x60\x81\x5f\r\n");
         QTest::newRow("circled one, NEC row 13") << QStringLiteral("①") << QByteArray("\x87\x40\r\n");
         QTest::newRow("taka, IBM extension") << QStringLiteral("髙") << QByteArray("\xfb\xfc\r\n");
-        QTest::newRow("Hangul cannot be held") << QStringLiteral("a한b") << QByteArray("a?b\r\n");
-        QTest::newRow("emoji is one question mark") << QStringLiteral("a😀b") << QByteArray("a?b\r\n");
-        QTest::newRow("broken bar cannot be held") << QStringLiteral("¦") << QByteArray("?\r\n");
+        // Characters the code page cannot hold make the file UTF-8 with a mark.
+        QTest::newRow("Hangul cannot be held") << QStringLiteral("a한b") << QByteArray("\xEF\xBB\xBF" "a\xED\x95\x9C" "b\r\n");
+        QTest::newRow("emoji cannot be held") << QStringLiteral("a😀b") << QByteArray("\xEF\xBB\xBF" "a\xF0\x9F\x98\x80" "b\r\n");
+        QTest::newRow("broken bar cannot be held") << QStringLiteral("¦") << QByteArray("\xEF\xBB\xBF\xC2\xA6\r\n");
         QTest::newRow("lone high surrogate") << fromUnits({u'a', 0xD800}) << QByteArray("a?\r\n");
         QTest::newRow("lone high surrogate mid text") << fromUnits({0xD800, u'b'}) << QByteArray("?b\r\n");
         QTest::newRow("byte stand-ins") << fromUnits({0xDC80, u'x', 0xDCFF, 0xDC81}) << QByteArray("\x80x\xff\x81\r\n");
@@ -159,6 +160,22 @@ private slots:
         writeBytes(file, QByteArray("old content that is longer than the new one"));
         QVERIFY(TextFile::Write(file, text));
         QCOMPARE(readBytes(file), bytes);
+    }
+
+    // The code page encoder alone writes what it cannot hold as "?", one per character.
+    void encodeMarksWhatItCannotHold_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("Hangul") << QStringLiteral("a한b") << QByteArray("a?b");
+        QTest::newRow("emoji is one question mark") << QStringLiteral("a😀b") << QByteArray("a?b");
+        QTest::newRow("broken bar") << QStringLiteral("¦") << QByteArray("?");
+    }
+    void encodeMarksWhatItCannotHold()
+    {
+        QFETCH(QString, text);
+        QFETCH(QByteArray, bytes);
+        QCOMPARE(TextFile::Encode(text), bytes);
     }
 
     void loadAndSaveGrowsByOneLineEachTime()
@@ -248,7 +265,8 @@ private slots:
             << fromUnits({0xDCEE, 0xFA2B, u'\r', u'\n'});
         QTest::newRow("undefined double-byte code") << QByteArray("\x85\x40\r\n")
             << fromUnits({0xDC85, u'@', u'\r', u'\n'});
-        QTest::newRow("binary noise") << QByteArray("\xff\xfe\x00\x01\x80\x81\xfc\xfc\xef\xef\r\n", 12)
+        // (Starting with FF FE it would be UTF-16: see the encoding tests.)
+        QTest::newRow("binary noise") << QByteArray("\x00\x01\xff\xfe\x80\x81\xfc\xfc\xef\xef\r\n", 12)
             << QString();
     }
     void invalidBytesSurviveOpenAndSave()

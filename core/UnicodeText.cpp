@@ -1,0 +1,148 @@
+#include "core/UnicodeText.h"
+
+#include "core/TextFile.h"
+
+#include <QStringDecoder>
+#include <QStringEncoder>
+#include <QtEndian>
+
+namespace {
+
+bool isContinuation(unsigned char b) { return b >= 0x80 && b <= 0xBF; }
+
+// Length of the well-formed UTF-8 sequence at `p` (the table of the Unicode standard: no
+// overlong forms, no surrogates, nothing above U+10FFFF), or 0 when there is none.
+int sequenceLength(const unsigned char* p, const unsigned char* end)
+{
+    const unsigned char b = p[0];
+    if (b < 0x80)
+        return 1;
+    const qsizetype left = end - p;
+    if (b >= 0xC2 && b <= 0xDF)
+        return left >= 2 && isContinuation(p[1]) ? 2 : 0;
+    if (b >= 0xE0 && b <= 0xEF) {
+        if (left < 3 || !isContinuation(p[2]))
+            return 0;
+        const unsigned char low = b == 0xE0 ? 0xA0 : 0x80;
+        const unsigned char high = b == 0xED ? 0x9F : 0xBF;
+        return p[1] >= low && p[1] <= high ? 3 : 0;
+    }
+    if (b >= 0xF0 && b <= 0xF4) {
+        if (left < 4 || !isContinuation(p[2]) || !isContinuation(p[3]))
+            return 0;
+        const unsigned char low = b == 0xF0 ? 0x90 : 0x80;
+        const unsigned char high = b == 0xF4 ? 0x8F : 0xBF;
+        return p[1] >= low && p[1] <= high ? 4 : 0;
+    }
+    return 0;
+}
+
+bool isStandIn(char16_t c) { return c >= TextFile::FirstByteStandIn && c <= TextFile::LastByteStandIn; }
+
+// A stand-in right after a high surrogate is the second half of a pair: one character.
+bool isStandInAt(QStringView text, qsizetype i)
+{
+    return isStandIn(text[i].unicode()) && !(i > 0 && text[i - 1].isHighSurrogate());
+}
+
+}  // namespace
+
+namespace UnicodeText {
+
+bool IsUtf8Beyond7Bit(QByteArrayView bytes)
+{
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    const auto* end = p + bytes.size();
+    bool beyond = false;
+    while (p < end) {
+        const int length = sequenceLength(p, end);
+        if (length == 0)
+            return false;
+        beyond = beyond || length > 1;
+        p += length;
+    }
+    return beyond;
+}
+
+QString DecodeUtf8(QByteArrayView bytes)
+{
+    // A mark inside the text (a second one at the start, or one after an invalid byte) is a
+    // character of the text.
+    QStringDecoder decoder(QStringConverter::Utf8,
+                           QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
+    QString text(decoder.requiredSpace(bytes.size()), Qt::Uninitialized);
+    QChar* out = text.data();
+    const auto* begin = reinterpret_cast<const unsigned char*>(bytes.data());
+    const auto* end = begin + bytes.size();
+    const auto* run = begin;
+    for (const auto* p = begin; p < end;) {
+        const int length = sequenceLength(p, end);
+        if (length > 0) {
+            p += length;
+            continue;
+        }
+        out = decoder.appendToBuffer(out, QByteArrayView(run, p - run));
+        *out++ = QChar(char16_t(0xDC00 + *p));
+        run = ++p;
+    }
+    out = decoder.appendToBuffer(out, QByteArrayView(run, end - run));
+    text.truncate(out - text.constData());
+    return text;
+}
+
+QByteArray EncodeUtf8(QStringView text)
+{
+    QStringEncoder encoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    QByteArray bytes(encoder.requiredSpace(text.size()), Qt::Uninitialized);
+    char* out = bytes.data();
+    qsizetype run = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (!isStandInAt(text, i))
+            continue;
+        out = encoder.appendToBuffer(out, text.mid(run, i - run));
+        *out++ = static_cast<char>(text[i].unicode() - 0xDC00);
+        run = i + 1;
+    }
+    out = encoder.appendToBuffer(out, text.mid(run));
+    bytes.truncate(out - bytes.constData());
+    return bytes;
+}
+
+QString DecodeUtf16(QByteArrayView bytes, bool bigEndian)
+{
+    const qsizetype units = bytes.size() / 2;
+    QString text(units + bytes.size() % 2, Qt::Uninitialized);
+    auto* out = reinterpret_cast<char16_t*>(text.data());
+    if (units == 0)
+        ;  // nothing to convert (and the pointers may be null)
+    else if (bigEndian)
+        qFromBigEndian<char16_t>(bytes.data(), units, out);
+    else
+        qFromLittleEndian<char16_t>(bytes.data(), units, out);
+    if (bytes.size() % 2)
+        out[units] = char16_t(0xDC00 + static_cast<unsigned char>(bytes.back()));
+    return text;
+}
+
+QByteArray EncodeUtf16(QStringView text, bool bigEndian)
+{
+    QByteArray bytes(text.size() * 2, Qt::Uninitialized);
+    if (text.isEmpty())
+        return bytes;
+    if (bigEndian)
+        qToBigEndian<char16_t>(text.utf16(), text.size(), bytes.data());
+    else
+        qToLittleEndian<char16_t>(text.utf16(), text.size(), bytes.data());
+    return bytes;
+}
+
+bool HoldsStandIn(QStringView text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (isStandInAt(text, i))
+            return true;
+    }
+    return false;
+}
+
+}  // namespace UnicodeText
