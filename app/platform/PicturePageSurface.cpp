@@ -10,11 +10,24 @@ PicturePageSurface::~PicturePageSurface()
     finishRecording();
 }
 
-QSizeF PicturePageSurface::InnerSizeTwips() const { return m_innerSize; }
-QSizeF PicturePageSurface::innerSizeTwips() const { return m_innerSize; }
+QSizeF PicturePageSurface::InnerSizeTwips() const
+{
+    return m_innerSize;
+}
+QSizeF PicturePageSurface::innerSizeTwips() const
+{
+    return m_innerSize;
+}
+
+void PicturePageSurface::SetKeepDrawing(bool keep)
+{
+    m_keepDrawing = keep;
+}
 
 QPainter* PicturePageSurface::beginDrawing()
 {
+    if (!m_keepDrawing)
+        return nullptr;
     if (!m_recorder) {
         m_pictures.append(QPicture());
         m_recorder = std::make_unique<QPainter>(&m_pictures.last());
