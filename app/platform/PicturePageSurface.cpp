@@ -10,14 +10,8 @@ PicturePageSurface::~PicturePageSurface()
     finishRecording();
 }
 
-QSizeF PicturePageSurface::InnerSizeTwips() const
-{
-    return m_innerSize;
-}
-QSizeF PicturePageSurface::innerSizeTwips() const
-{
-    return m_innerSize;
-}
+QSizeF PicturePageSurface::InnerSizeTwips() const { return m_innerSize; }
+QSizeF PicturePageSurface::innerSizeTwips() const { return m_innerSize; }
 
 void PicturePageSurface::SetKeepDrawing(bool keep)
 {
