@@ -218,13 +218,23 @@ PageLayout::PageLayout(PageLayoutHost& host)
     m_scanner.SetText(&m_text);
 }
 
+void PageLayout::beginPage(bool header, const QString& caption)
+{
+    if (header)
+        Module1::DrawPageFrame(m_host.Surface(), m_page, caption);
+    m_host.Surface().SetPenY(double(Module1::LineHeight) * TopMarginLines);
+}
+
 void PageLayout::Begin()
 {
     m_page = 1;
     m_pageLimitReached = false;
-    if (m_host.HeaderOption())
-        Module1::DrawPageFrame(m_host.Surface(), m_page, m_host.Caption());
-    m_host.Surface().SetPenY(double(Module1::LineHeight) * TopMarginLines);
+    PageStart start;
+    start.header = m_host.HeaderOption();
+    if (start.header)
+        start.caption = m_host.Caption();
+    beginPage(start.header, start.caption);
+    m_host.PageStarted(start);
 }
 
 void PageLayout::TakeText(const QString& text)
@@ -246,14 +256,19 @@ void PageLayout::printBodyPiece(int length)
     surface.PrintText(m_text.mid(m_offset, length));
 }
 
+bool PageLayout::pageFull() const
+{
+    const double bottomLimit = double(Module1::LineHeight) * (double(Module1::LinesPerPage) - BottomMarginLines);
+    return m_host.Surface().PenY() > bottomLimit;
+}
+
 bool PageLayout::Pass()
 {
     if (Finished())
         return false;
     m_host.BeforeLine();
 
-    const double bottomLimit = double(Module1::LineHeight) * (double(Module1::LinesPerPage) - BottomMarginLines);
-    if (m_host.Surface().PenY() > bottomLimit) {
+    if (pageFull()) {
         if (m_page == LastPageNumber) {
             // The page number cannot count further; what was drawn so far stands.
             m_pageLimitReached = true;
@@ -261,11 +276,23 @@ bool PageLayout::Pass()
         }
         m_host.StartNewPage();
         ++m_page;
-        if (m_host.HeaderOption())
-            Module1::DrawPageFrame(m_host.Surface(), m_page, m_host.Caption());
-        m_host.Surface().SetPenY(double(Module1::LineHeight) * TopMarginLines);
+        PageStart start;
+        start.offset = m_offset;
+        start.page = m_page;
+        start.header = m_host.HeaderOption();
+        if (start.header)
+            start.caption = m_host.Caption();
+        beginPage(start.header, start.caption);
+        m_host.PageStarted(start);
     }
 
+    passBody();
+    return !Finished();
+}
+
+// The lines of one pass: one, or two when the remainder fits in the same pass.
+void PageLayout::passBody()
+{
     const LineBreak b = m_scanner.Scan(m_host.Surface(), m_offset, Module1::PrintWidth);
     if (b.stopped) {
         printBodyPiece(b.lineLength);
@@ -276,13 +303,28 @@ bool PageLayout::Pass()
         printBodyPiece(remaining);
         m_offset = int(m_text.size());
     }
-    return !Finished();
 }
 
 void PageLayout::Run()
 {
-    while (Pass()) {
-    }
+    while (Pass()) { }
+}
+
+void PageLayout::LayOutPage(const PageStart& start)
+{
+    m_page = start.page;
+    m_offset = start.offset;
+    m_pageLimitReached = false;
+    // The scan remembers the next CR LF from the last offset; this one may lie before it.
+    m_scanner.SetText(&m_text);
+    beginPage(start.header, start.caption);
+    // A later page was begun by a pass that then drew its lines there without a limit test.
+    if (m_page > 1 && !Finished())
+        passBody();
+    // The run went on to the next page at the first pass that found the pen below the limit;
+    // that pass drew nothing on this page.
+    while (!Finished() && !pageFull())
+        Pass();
 }
 
 void PageLayout::LayOut(DocumentSource& document)

@@ -26,6 +26,15 @@ void DrawPageFrame(PageSurface& surface, int16_t page, const QString& caption);
 
 }  // namespace Module1
 
+// What a page of a run begins from: enough to draw that page again alone, exactly as the run
+// through all pages drew it.
+struct PageStart {
+    int offset = 0;  // where its body begins in the text (0-based)
+    int16_t page = 1;  // its page number
+    bool header = false;  // the page-header option read at its start
+    QString caption;  // the caption its header shows (empty without a header)
+};
+
 // What a layout run asks of its caller.
 class PageLayoutHost {
 public:
@@ -35,11 +44,13 @@ public:
     // Goes on on a new page; Surface() then gives it.
     virtual void StartNewPage() = 0;
     // Runs once before every body line (the print run lets window events run here).
-    virtual void BeforeLine() {}
+    virtual void BeforeLine() { }
     // The page-header option, read at the start of every page.
     virtual bool HeaderOption() = 0;
     // The document's caption, read for every header.
     virtual QString Caption() = 0;
+    // Told once a page has begun (its frame drawn when asked), with what it began from.
+    virtual void PageStarted(const PageStart& /*start*/) { }
 };
 
 // Where one line scan stopped: `scanIndex` is the 1-based position i at which it stopped
@@ -106,6 +117,10 @@ public:
     // The whole run on a document: page 1 begins (its frame when asked), the text is taken,
     // then every pass runs.
     void LayOut(DocumentSource& document);
+    // Draws one page again alone, from where an earlier run over the same text (taken already)
+    // began it, up to where that run started the next page. Neither the host's header option
+    // nor its caption is read: the page shows what it showed then.
+    void LayOutPage(const PageStart& start);
 
     int16_t PageNumber() const { return m_page; }
     bool Finished() const;
@@ -116,6 +131,9 @@ public:
 
 private:
     void printBodyPiece(int length);
+    void passBody();
+    void beginPage(bool header, const QString& caption);
+    bool pageFull() const;
 
     PageLayoutHost& m_host;
     QString m_text;

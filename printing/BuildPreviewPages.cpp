@@ -1,29 +1,49 @@
 #include "printing/BuildPreviewPages.h"
 
 #include "app/platform/Platform.h"
-#include "documents/Module1.h"
 #include "core/DocumentSource.h"
 #include "core/PageLayout.h"
+#include "documents/Module1.h"
+
+#include <QScopedValueRollback>
 
 namespace {
 
+// The run that finds the page breaks: every page on one surface that keeps no drawing.
 class PreviewRun : public PageLayoutHost {
 public:
-    PreviewRun(PreviewPageSet& pages, DocumentSource& document)
-        : m_pages(pages)
+    PreviewRun(PageSurface& measuring, DocumentSource& document, PreviewLayout& layout)
+        : m_measuring(measuring)
         , m_document(document)
-        , m_current(&pages.FirstPage())
+        , m_layout(layout)
     {
     }
-    PageSurface& Surface() override { return *m_current; }
-    void StartNewPage() override { m_current = &m_pages.AddPage(); }
+    PageSurface& Surface() override { return m_measuring; }
+    void StartNewPage() override { }
     bool HeaderOption() override { return m_document.HeaderOption(); }
     QString Caption() override { return m_document.Caption(); }
+    void PageStarted(const PageStart& start) override { m_layout.AddPage(start); }
 
 private:
-    PreviewPageSet& m_pages;
+    PageSurface& m_measuring;
     DocumentSource& m_document;
-    PageSurface* m_current;
+    PreviewLayout& m_layout;
+};
+
+// One page drawn again: what its frame shows comes from the run, not from here.
+class OnePage : public PageLayoutHost {
+public:
+    explicit OnePage(PageSurface& surface)
+        : m_surface(surface)
+    {
+    }
+    PageSurface& Surface() override { return m_surface; }
+    void StartNewPage() override { }
+    bool HeaderOption() override { return false; }
+    QString Caption() override { return QString(); }
+
+private:
+    PageSurface& m_surface;
 };
 
 // The hourglass from the first step of the build to its last.
@@ -37,9 +57,35 @@ public:
 
 }  // namespace
 
+void PreviewLayout::Reset()
+{
+    m_text.clear();
+    m_starts.clear();
+    m_pageHeight = Module1::PageHeight;
+    m_printWidth = Module1::PrintWidth;
+    m_lineHeight = Module1::LineHeight;
+    m_linesPerPage = Module1::LinesPerPage;
+}
+
+void PreviewLayout::DrawPage(int page, PageSurface& surface) const
+{
+    if (page < 1 || page > PageCount())
+        return;
+    // The metrics of the run, whatever ran since.
+    const QScopedValueRollback<int32_t> pageHeight(Module1::PageHeight, m_pageHeight);
+    const QScopedValueRollback<int32_t> printWidth(Module1::PrintWidth, m_printWidth);
+    const QScopedValueRollback<int32_t> lineHeight(Module1::LineHeight, m_lineHeight);
+    const QScopedValueRollback<int32_t> linesPerPage(Module1::LinesPerPage, m_linesPerPage);
+    OnePage host(surface);
+    PageLayout run(host);
+    run.TakeText(m_text);
+    run.LayOutPage(m_starts[page - 1]);
+}
+
 namespace Module1 {
 
-void BuildPreviewPages(PreviewPageSet& pages, DocumentSource& document)
+bool BuildPreviewPages(PreviewPageSet& pages, DocumentSource& document, PreviewLayout& layout,
+                       const std::function<bool()>& goOn)
 {
     WaitCursor wait;
     PreviewPageCount = 1;
@@ -50,13 +96,27 @@ void BuildPreviewPages(PreviewPageSet& pages, DocumentSource& document)
     first.SetFontName(document.FontName());
     first.SetFontSize(document.FontSize());
     printer.SetScaleMode(ScaleMode::Millimeters);
-    if (!MeasurePage(printer, first))
-        return;  // a font without height: one blank page
+    const bool measured = MeasurePage(printer, first);
+    layout.Reset();
+    if (!measured) {
+        // A font without height: one blank page.
+        layout.AddPage(PageStart());
+        return true;
+    }
 
-    PreviewRun host(pages, document);
+    PreviewRun host(pages.MeasuringPage(), document, layout);
     PageLayout run(host);
-    run.LayOut(document);
+    run.Begin();
+    const QString text = document.TakeText();
+    layout.SetText(text);
+    run.TakeText(text);
+    int passes = 0;
+    while (run.Pass()) {
+        if (goOn && ++passes % PreviewPassesPerCheck == 0 && !goOn())
+            return false;
+    }
     PreviewPageCount = run.PageNumber();
+    return true;
 }
 
 }  // namespace Module1

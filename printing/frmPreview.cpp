@@ -2,12 +2,14 @@
 
 #include "app/platform/Forms.h"
 #include "app/platform/Pictures.h"
-#include "app/platform/Twips.h"
 #include "app/platform/Platform.h"
+#include "app/platform/Twips.h"
+#include "core/PageMetrics.h"
 #include "documents/DocumentHost.h"
 #include "documents/Module1.h"
 #include "documents/frmEdit.h"
 #include "printing/BuildPreviewPages.h"
+#include "printing/BusyInputFilter.h"
 #include "printing/PicturePage.h"
 #include "printing/PrintDocument.h"
 #include "printing/RunDocument.h"
@@ -15,6 +17,7 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QKeyEvent>
 #include <QMenuBar>
 #include <QScrollBar>
 #include <QTimer>
@@ -24,6 +27,41 @@ namespace {
 frmPreview* g_open = nullptr;
 
 constexpr double HomeOffset = 100;  // twips from picBase's top-left to a page at home
+
+// What a preview's load changes outside its window, put back when the build is stopped.
+class SharedState {
+public:
+    SharedState()
+        : m_metrics{Module1::PageHeight, Module1::PrintWidth, Module1::LineHeight, Module1::LinesPerPage}
+        , m_page(Module1::PreviewPage)
+        , m_pageCount(Module1::PreviewPageCount)
+        , m_fontName(Platform().printer().FontName())
+        , m_fontSize(Platform().printer().FontSize())
+        , m_scale(Platform().printer().Scale())
+    {
+    }
+    void Restore() const
+    {
+        Module1::PageHeight = m_metrics[0];
+        Module1::PrintWidth = m_metrics[1];
+        Module1::LineHeight = m_metrics[2];
+        Module1::LinesPerPage = m_metrics[3];
+        Module1::PreviewPage = m_page;
+        Module1::PreviewPageCount = m_pageCount;
+        Printer& printer = Platform().printer();
+        printer.SetFontName(m_fontName);
+        printer.SetFontSize(m_fontSize);
+        printer.SetScaleMode(m_scale);
+    }
+
+private:
+    int32_t m_metrics[4];
+    int16_t m_page;
+    int16_t m_pageCount;
+    QString m_fontName;
+    double m_fontSize;
+    ScaleMode m_scale;
+};
 }  // namespace
 
 // The window's pages as the layout sees them.
@@ -33,21 +71,25 @@ public:
         : m_form(form)
     {
     }
-    PageSurface& FirstPage() override;
-    PageSurface& AddPage() override;
+    PageSurface& FirstPage() override { return m_form.m_recorded.first().second->Surface(); }
+    PageSurface& MeasuringPage() override;
 
 private:
     frmPreview& m_form;
+    std::unique_ptr<PicturePageSurface> m_measuring;
 };
 
-PageSurface& frmPreview::Pages::FirstPage()
+PageSurface& frmPreview::Pages::MeasuringPage()
 {
-    return m_form.m_pages.first()->Surface();
-}
-
-PageSurface& frmPreview::Pages::AddPage()
-{
-    return m_form.addPage()->Surface();
+    if (!m_measuring) {
+        const PageSurface& first = FirstPage();
+        m_measuring = std::make_unique<PicturePageSurface>(m_form.m_pageSize);
+        m_measuring->SetKeepDrawing(false);
+        m_measuring->SetFontName(first.FontName());
+        m_measuring->SetFontSize(first.FontSize());
+        m_measuring->SetScaleMode(first.Scale());
+    }
+    return *m_measuring;
 }
 
 frmPreview::frmPreview(DocumentHost& host, QWidget* parent)
@@ -104,6 +146,8 @@ void frmPreview::buildWindow()
         bar->setPageStep(500);
         // Only a finished change of position moves the page, not the dragging of the thumb.
         bar->setTracking(false);
+        // The window takes the keys and scrolls with them, whichever bar was clicked last.
+        bar->setFocusPolicy(Qt::NoFocus);
     }
     HScroll1->setGeometry(TwipsRect(0, 3720, 5055, ScrollBarLayout::BarThickness));
     VScroll1->setGeometry(TwipsRect(5040, 0, ScrollBarLayout::BarThickness, 3735));
@@ -123,45 +167,72 @@ void frmPreview::buildWindow()
     m_pageSize = QSizeF(1695, 1935);
     auto* first = new PicturePage(picBase, m_pageSize);
     first->move(TwipsToPixelsX(720), TwipsToPixelsY(480));
-    m_pages.append(first);
+    m_recorded.append({1, first});
 }
 
-PicturePage* frmPreview::picPreview(int index) const
+PicturePage* frmPreview::picPreview(int index)
 {
-    return index >= 1 && index <= m_pages.size() ? m_pages[index - 1] : nullptr;
-}
-
-PicturePage* frmPreview::addPage()
-{
-    // A copy of page 1 as it is now: same place, size, font and unit, hidden.
-    PicturePage* first = m_pages.first();
-    auto* page = new PicturePage(picBase, m_pageSize);
-    page->setGeometry(first->geometry());
-    page->Surface().SetFontName(first->Surface().FontName());
-    page->Surface().SetFontSize(first->Surface().FontSize());
-    page->Surface().SetScaleMode(first->Surface().Scale());
-    page->hide();
-    m_pages.append(page);
+    for (int i = 0; i < m_recorded.size(); ++i) {
+        if (m_recorded[i].first == index) {
+            m_recorded.move(i, m_recorded.size() - 1);
+            return m_recorded.last().second;
+        }
+    }
+    if (index < 1 || index > PageCount())
+        return nullptr;
+    PicturePage* page = recordPage(index);
+    m_recorded.append({index, page});
+    dropOldPages();
     return page;
 }
 
-void frmPreview::Load()
+PicturePage* frmPreview::recordPage(int index)
+{
+    // Made like page 1: same size, font and unit, hidden at home.
+    auto* page = new PicturePage(picBase, m_pageSize);
+    page->move(TwipsToPixelsX(HomeOffset), TwipsToPixelsY(HomeOffset));
+    page->hide();
+    PicturePageSurface& surface = page->Surface();
+    surface.SetFontName(m_fontName);
+    surface.SetFontSize(m_fontSize);
+    surface.SetScaleMode(ScaleMode::Millimeters);
+    m_layout.DrawPage(index, surface);
+    surface.SetScaleMode(ScaleMode::Twips);
+    return page;
+}
+
+void frmPreview::dropOldPages()
+{
+    // The pages used longest ago go first; the shown page stays.
+    for (int i = 0; i < m_recorded.size() && m_recorded.size() > MaxRecordedPages;) {
+        if (m_recorded[i].first == Module1::PreviewPage) {
+            ++i;
+            continue;
+        }
+        delete m_recorded[i].second;
+        m_recorded.removeAt(i);
+    }
+}
+
+bool frmPreview::Load()
 {
     Forms::Loaded(this);
     frmEdit* document = m_host.ActiveDocument();
     Printer& printer = Platform().printer();
-    PicturePage* first = m_pages.first();
+    const SharedState before;
 
-    first->Surface().SetScaleMode(ScaleMode::Twips);
+    m_recorded.first().second->Surface().SetScaleMode(ScaleMode::Twips);
     printer.SetScaleMode(ScaleMode::Twips);
     picBase->move(0, 0);
     m_pageTop = HomeOffset;
     m_pageLeft = HomeOffset;
     // The page is as large as the printer's drawable area.
     m_pageSize = QSizeF(printer.InnerWidth(), printer.InnerHeight());
-    delete first;
-    first = new PicturePage(picBase, m_pageSize);
-    m_pages[0] = first;
+    for (const auto& entry : std::as_const(m_recorded))
+        delete entry.second;
+    m_recorded.clear();
+    auto* first = new PicturePage(picBase, m_pageSize);
+    m_recorded.append({1, first});
     first->move(TwipsToPixelsX(HomeOffset), TwipsToPixelsY(HomeOffset));
     VScroll1->move(VScroll1->x(), 0);
     HScroll1->move(0, HScroll1->y());
@@ -173,25 +244,44 @@ void frmPreview::Load()
     Module1::PreviewPage = 1;
     Module1::PreviewPageCount = 1;
     first->Surface().SetScaleMode(ScaleMode::Millimeters);
-    Pages pages(*this);
-    RunDocument source(m_host, document);
-    Module1::BuildPreviewPages(pages, source);
-    for (PicturePage* page : std::as_const(m_pages))
-        page->Surface().SetScaleMode(ScaleMode::Twips);
+
+    // The windows keep painting during a long build, but no command may start meanwhile: the
+    // main window is disabled from here on and every input is eaten; Esc stops the build.
+    QWidget* main = m_host.HostWindow();
+    main->setEnabled(false);
+    m_disabledMain = main;
+    bool built = false;
+    {
+        const BusyInputFilter busy;
+        Pages pages(*this);
+        RunDocument source(m_host, document);
+        built = Module1::BuildPreviewPages(pages, source, m_layout, [&busy] {
+            Platform().eventLoop().DoEvents();
+            return !busy.EscapePressed();
+        });
+    }
+    if (!built || !m_disabledMain) {
+        before.Restore();
+        unload();
+        return false;
+    }
+
+    m_fontName = first->Surface().FontName();
+    m_fontSize = first->Surface().FontSize();
+    m_layout.DrawPage(1, first->Surface());
+    first->Surface().SetScaleMode(ScaleMode::Twips);
     if (Module1::PreviewPageCount > 1)
         mnuForward->setEnabled(true);
     showCaption();
 
-    QWidget* main = m_host.HostWindow();
     setGeometry(main->geometry());
-    main->setEnabled(false);
-    m_disabledMain = main;
+    return true;
 }
 
 void frmPreview::showCaption()
 {
-    setWindowTitle(PreviewTitle + QStringLiteral(" [") + QString::number(Module1::PreviewPage)
-                   + QStringLiteral("/") + QString::number(Module1::PreviewPageCount) + QStringLiteral("]"));
+    setWindowTitle(PreviewTitle + QStringLiteral(" [") + QString::number(Module1::PreviewPage) + QStringLiteral("/")
+                   + QString::number(Module1::PreviewPageCount) + QStringLiteral("]"));
 }
 
 bool frmPreview::eventFilter(QObject* watched, QEvent* event)
@@ -223,8 +313,8 @@ void frmPreview::applyBar(QScrollBar* bar, const ScrollBarSettings& settings, bo
         bar->hide();
         return;
     }
-    const int thickness = vertical ? TwipsToPixelsX(ScrollBarLayout::BarThickness)
-                                   : TwipsToPixelsY(ScrollBarLayout::BarThickness);
+    const int thickness =
+        vertical ? TwipsToPixelsX(ScrollBarLayout::BarThickness) : TwipsToPixelsY(ScrollBarLayout::BarThickness);
     if (vertical)
         bar->setGeometry(TwipsToPixelsX(settings.left), bar->y(), thickness, TwipsToPixelsY(settings.length));
     else
@@ -292,6 +382,51 @@ void frmPreview::PrintFromPreview()
     QTimer::singleShot(0, host.HostWindow(), [&host] { Module1::PrintDocument(host); });
 }
 
+bool frmPreview::scrollByKey(int key)
+{
+    // The keys the bars themselves take when they have the focus: arrows by a small step, Page
+    // Up and Page Down by a large one, Home and End to either end. Left and right go to the
+    // horizontal bar, the others to the vertical one; a hidden bar does nothing.
+    QScrollBar* bar = (key == Qt::Key_Left || key == Qt::Key_Right) ? HScroll1 : VScroll1;
+    QAbstractSlider::SliderAction action = QAbstractSlider::SliderNoAction;
+    switch (key) {
+    case Qt::Key_Up:
+    case Qt::Key_Left:
+        action = QAbstractSlider::SliderSingleStepSub;
+        break;
+    case Qt::Key_Down:
+    case Qt::Key_Right:
+        action = QAbstractSlider::SliderSingleStepAdd;
+        break;
+    case Qt::Key_PageUp:
+        action = QAbstractSlider::SliderPageStepSub;
+        break;
+    case Qt::Key_PageDown:
+        action = QAbstractSlider::SliderPageStepAdd;
+        break;
+    case Qt::Key_Home:
+        action = QAbstractSlider::SliderToMinimum;
+        break;
+    case Qt::Key_End:
+        action = QAbstractSlider::SliderToMaximum;
+        break;
+    default:
+        return false;
+    }
+    if (!bar->isHidden())
+        bar->triggerAction(action);
+    return true;
+}
+
+void frmPreview::keyPressEvent(QKeyEvent* event)
+{
+    if ((event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier && scrollByKey(event->key())) {
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
 void frmPreview::closeEvent(QCloseEvent* event)
 {
     unload();
@@ -315,6 +450,9 @@ void ShowPreview(DocumentHost& host)
     if (!host.ActiveDocument())
         return;
     auto* preview = new frmPreview(host);
-    preview->Load();
+    if (!preview->Load()) {
+        delete preview;
+        return;
+    }
     preview->showMaximized();
 }

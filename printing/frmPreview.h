@@ -1,8 +1,10 @@
 #pragma once
-// frmPreview: the print preview window. Its load lays the active document out on one recorded
-// picture per page; the child pages through them, scrolls, prints or closes the window. The
-// main window is disabled while it is open.
+// frmPreview: the print preview window. Its load lays the active document out once, to know its
+// pages; each page is recorded as a picture when it is shown, and only the last few recorded
+// are kept. The child pages through them, scrolls, prints or closes the window. The main window
+// is disabled while it is open.
 #include "core/ScrollBarLayout.h"
+#include "printing/BuildPreviewPages.h"
 
 #include <QList>
 #include <QPointer>
@@ -38,14 +40,21 @@ public:
 
     QString PreviewTitle;
 
-    // Page `index` (1-based), or nullptr.
-    PicturePage* picPreview(int index) const;
-    int PageCount() const { return int(m_pages.size()); }
+    // Page `index` (1-based), recorded now when it is not among the pages kept; nullptr outside
+    // the pages. A page recorded earlier may be discarded by a later call.
+    PicturePage* picPreview(int index);
+    int PageCount() const { return m_layout.PageCount(); }
+    // Pages recorded and kept now (the shown one among them).
+    int RecordedPageCount() const { return int(m_recorded.size()); }
+    static constexpr int MaxRecordedPages = 4;
     // The area below the menu bar that holds the viewport and the bars.
     QWidget* ClientArea() const { return m_client; }
 
-    // Runs the load: lays out the active document and disables the main window.
-    void Load();
+    // Runs the load: lays out the active document and disables the main window. Window events
+    // run meanwhile, without input; Esc stops it: the result is false, the main window is
+    // enabled again and the shared state (page metrics, preview counters, the printer's font
+    // and unit) is as before. The window is then to be discarded unshown.
+    bool Load();
 
     // Puts the shown page back to its home position and both bars to 0.
     void ResetPageView();
@@ -57,6 +66,7 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     class Pages;
@@ -66,10 +76,16 @@ private:
     void movePage(double leftTwips, double topTwips);
     void showCaption();
     void unload();
-    PicturePage* addPage();
+    PicturePage* recordPage(int index);
+    void dropOldPages();
+    bool scrollByKey(int key);
 
     QWidget* m_client = nullptr;
-    QList<PicturePage*> m_pages;
+    // The recorded pages kept, the one used last at the end.
+    QList<QPair<int, PicturePage*>> m_recorded;
+    PreviewLayout m_layout;
+    QString m_fontName;  // page 1's font, which every page is drawn in
+    double m_fontSize = 0;
     QSizeF m_pageSize;  // every page's outer size in twips
     PreviewGeometry m_geometry;
     double m_pageLeft = 100;  // the shown page's place in picBase, twips

@@ -13,8 +13,15 @@ PicturePageSurface::~PicturePageSurface()
 QSizeF PicturePageSurface::InnerSizeTwips() const { return m_innerSize; }
 QSizeF PicturePageSurface::innerSizeTwips() const { return m_innerSize; }
 
+void PicturePageSurface::SetKeepDrawing(bool keep)
+{
+    m_keepDrawing = keep;
+}
+
 QPainter* PicturePageSurface::beginDrawing()
 {
+    if (!m_keepDrawing)
+        return nullptr;
     if (!m_recorder) {
         m_pictures.append(QPicture());
         m_recorder = std::make_unique<QPainter>(&m_pictures.last());

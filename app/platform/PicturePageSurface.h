@@ -22,6 +22,9 @@ public:
     void Render(QPainter& painter, const QRectF& target);
     // Bytes of the recorded drawing.
     qint64 ByteSize();
+    // Off: the page measures and moves its pen as ever but keeps nothing drawn on it (for
+    // finding page breaks without recording every page).
+    void SetKeepDrawing(bool keep);
 
 protected:
     QPainter* beginDrawing() override;
@@ -35,4 +38,5 @@ private:
     // it; drawing after a replay therefore goes into a further picture.
     QList<QPicture> m_pictures;
     std::unique_ptr<QPainter> m_recorder;
+    bool m_keepDrawing = true;
 };

@@ -7,11 +7,14 @@
 #include "app/platform/Forms.h"
 #include "tests/common/FakePlatform.h"
 #include "app/platform/QtPrinter.h"
+#include "printing/PicturePage.h"
 #include "printing/PrintDocument.h"
+#include "printing/frmPreview.h"
 #include "tests/common/SmallDisk.h"
 #include "tests/common/TestApp.h"
 
 #include <QDir>
+#include <QMouseEvent>
 #include <QFile>
 #include <QPrinterInfo>
 #include <QRegularExpression>
@@ -336,6 +339,96 @@ private slots:
             QCOMPARE(fresh->Caption(), QStringLiteral("なまえ　なし"));
             QVERIFY(fresh->txtEdit->Text().isEmpty());
         }
+    }
+
+    // ------------------------------------------------------------------ a huge preview
+
+    void bigPreviewStoppedByEsc_data()
+    {
+        QTest::addColumn<bool>("header");
+        QTest::newRow("without header") << false;
+        QTest::newRow("with header") << true;
+    }
+
+    void bigPreviewStoppedByEsc()
+    {
+        QFETCH(bool, header);
+        frmEdit* doc = StartWithText(Lines(20000));
+        fixture.SetHeaderOption(header);
+        const Snapshot before = Take(doc);
+        // What an earlier run left in the shared state stays as it was.
+        Module1::PrintWidth = 123;
+        Module1::PreviewPageCount = 7;
+        Module1::PreviewPage = 3;
+        platform->fakePrinter.SetScaleMode(ScaleMode::Twips);
+        const QString fontBefore = platform->fakePrinter.FontName();
+
+        // The child types, clicks and asks for a new document while the build runs: none of it
+        // may act.
+        int pass = 0;
+        bool mainDisabled = true;
+        platform->onDoEvents = [&] {
+            ++pass;
+            mainDisabled = mainDisabled && !fixture.main->isEnabled();
+            if (pass == 2) {
+                QTest::keyClick(doc->txtEdit, Qt::Key_A);
+                QTest::mouseClick(doc->txtEdit->viewport(), Qt::LeftButton);
+                QTest::keyClick(fixture.main, Qt::Key_N, Qt::ControlModifier);
+            }
+            if (pass == 3)
+                QTest::keyClick(doc->txtEdit, Qt::Key_Escape);
+        };
+        doc->mnuPreview->trigger();
+        platform->onDoEvents = nullptr;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+        // Stopped at the check after Esc: no preview, the program as before.
+        QCOMPARE(pass, 3);
+        QVERIFY(mainDisabled);
+        QVERIFY(!frmPreview::instance());
+        for (QWidget* window : QApplication::topLevelWidgets())
+            QVERIFY(!qobject_cast<frmPreview*>(window));
+        QVERIFY(fixture.main->isEnabled());
+        QVERIFY(fixture.main->isVisible());
+        QCOMPARE(platform->waitCursorChanges, (QList<bool>{true, false}));
+        QVERIFY(platform->messages.isEmpty());
+        QCOMPARE(Module1::PrintWidth, 123);
+        QCOMPARE(Module1::PreviewPageCount, int16_t(7));
+        QCOMPARE(Module1::PreviewPage, int16_t(3));
+        QCOMPARE(platform->fakePrinter.Scale(), ScaleMode::Twips);
+        QCOMPARE(platform->fakePrinter.FontName(), fontBefore);
+        QCOMPARE(fixture.main->DocumentWindows(), QList<frmEdit*>{doc});
+        Check(before);
+
+        // The next preview builds whole.
+        doc->mnuPreview->trigger();
+        QVERIFY(frmPreview::instance());
+        QVERIFY(Module1::PreviewPageCount > 100);
+        Check(before);
+    }
+
+    void bigPreviewKeepsFewPagesRecorded()
+    {
+        // Hundreds of pages: paging through all of them keeps only a few recorded, each small.
+        frmEdit* doc = StartWithText(Lines(30000));
+        const Snapshot before = Take(doc);
+        doc->mnuPreview->trigger();
+        frmPreview* preview = frmPreview::instance();
+        QVERIFY(preview);
+        QVERIFY2(Module1::PreviewPageCount > 500, qPrintable(QString::number(Module1::PreviewPageCount)));
+        QCOMPARE(preview->PageCount(), int(Module1::PreviewPageCount));
+        QCOMPARE(preview->RecordedPageCount(), 1);
+        for (int i = 1; i < Module1::PreviewPageCount; ++i) {
+            preview->mnuForward->trigger();
+            QVERIFY(preview->RecordedPageCount() <= frmPreview::MaxRecordedPages);
+        }
+        QCOMPARE(Module1::PreviewPage, Module1::PreviewPageCount);
+        QVERIFY(!preview->mnuForward->isEnabled());
+        const qint64 bytes = preview->picPreview(Module1::PreviewPage)->ByteSize();
+        QVERIFY2(bytes > 0 && bytes < 100 * 1024, qPrintable(QString::number(bytes)));
+        preview->close();
+        QVERIFY(fixture.main->isEnabled());
+        Check(before);
     }
 };
 

@@ -286,6 +286,93 @@ private slots:
         QCOMPARE(pagePos(preview).y(), TwipsToPixelsY(100 - 3226));
     }
 
+    void keysScrollThePage_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QPoint>("from");  // horizontal, vertical bar position before the key
+        QTest::addColumn<QPoint>("to");
+        // 400 x 300: vertical max 12226, large 3056, small 1223; horizontal max 5794, 1448, 579.
+        QTest::newRow("down") << int(Qt::Key_Down) << QPoint(0, 0) << QPoint(0, 1223);
+        QTest::newRow("up") << int(Qt::Key_Up) << QPoint(0, 2000) << QPoint(0, 777);
+        QTest::newRow("up at the top") << int(Qt::Key_Up) << QPoint(0, 0) << QPoint(0, 0);
+        QTest::newRow("page down") << int(Qt::Key_PageDown) << QPoint(100, 0) << QPoint(100, 3056);
+        QTest::newRow("page down at the end") << int(Qt::Key_PageDown) << QPoint(0, 12000) << QPoint(0, 12226);
+        QTest::newRow("page up") << int(Qt::Key_PageUp) << QPoint(0, 5000) << QPoint(0, 1944);
+        QTest::newRow("end") << int(Qt::Key_End) << QPoint(0, 0) << QPoint(0, 12226);
+        QTest::newRow("home") << int(Qt::Key_Home) << QPoint(300, 5000) << QPoint(300, 0);
+        QTest::newRow("right") << int(Qt::Key_Right) << QPoint(0, 500) << QPoint(579, 500);
+        QTest::newRow("left") << int(Qt::Key_Left) << QPoint(1000, 0) << QPoint(421, 0);
+        QTest::newRow("right at the end") << int(Qt::Key_Right) << QPoint(5600, 0) << QPoint(5794, 0);
+    }
+
+    void keysScrollThePage()
+    {
+        QFETCH(int, key);
+        QFETCH(QPoint, from);
+        QFETCH(QPoint, to);
+        fixture.Start(QStringLiteral("x"));
+        const int perPage = bodyLinesPerPage();
+        fixture.main->ActiveDocument()->txtEdit->SetText(Body(perPage + 2));
+        frmPreview* preview = open();
+        setClientSize(preview, 400, 300);
+        preview->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(preview));
+        preview->HScroll1->setValue(from.x());
+        preview->VScroll1->setValue(from.y());
+        QTest::keyClick(preview, Qt::Key(key));
+        QCOMPARE(QPoint(preview->HScroll1->value(), preview->VScroll1->value()), to);
+        QCOMPARE(pagePos(preview), QPoint(TwipsToPixelsX(100 - to.x()), TwipsToPixelsY(100 - to.y())));
+        // Scrolling keys never page.
+        QCOMPARE(Module1::PreviewPage, int16_t(1));
+        QCOMPARE(preview->windowTitle(), QStringLiteral("<プレビュー> なまえ　なし [1/2]"));
+    }
+
+    void pagingKeysStayAndHiddenBarsTakeNoKeys()
+    {
+        fixture.Start(QStringLiteral("x"));
+        const int perPage = bodyLinesPerPage();
+        fixture.main->ActiveDocument()->txtEdit->SetText(Body(perPage + 2));
+        frmPreview* preview = open();
+        setClientSize(preview, 800, 300);  // wider than the page: no horizontal bar
+        preview->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(preview));
+        QVERIFY(!preview->HScroll1->isVisible());
+        const QPoint before = pagePos(preview);
+        QTest::keyClick(preview, Qt::Key_Right);
+        QCOMPARE(pagePos(preview), before);
+        // The menu's own keys still page.
+        QTest::keyClick(preview, Qt::Key_T, Qt::AltModifier);
+        QCOMPARE(preview->windowTitle(), QStringLiteral("<プレビュー> なまえ　なし [2/2]"));
+        QTest::keyClick(preview, Qt::Key_Down);
+        QCOMPARE(preview->VScroll1->value(), preview->VScroll1->singleStep());
+        QTest::keyClick(preview, Qt::Key_M, Qt::AltModifier);
+        QCOMPARE(preview->windowTitle(), QStringLiteral("<プレビュー> なまえ　なし [1/2]"));
+        QCOMPARE(preview->VScroll1->value(), 0);
+    }
+
+    void onlyAFewPagesAreRecordedAtOnce()
+    {
+        fixture.Start(QStringLiteral("x"));
+        const int perPage = bodyLinesPerPage();
+        fixture.main->ActiveDocument()->txtEdit->SetText(Body(perPage * 9));
+        frmPreview* preview = open();
+        QVERIFY(Module1::PreviewPageCount >= 9);
+        QCOMPARE(preview->RecordedPageCount(), 1);
+        for (int page = 2; page <= Module1::PreviewPageCount; ++page) {
+            preview->mnuForward->trigger();
+            QCOMPARE(Module1::PreviewPage, int16_t(page));
+            QVERIFY(preview->RecordedPageCount() <= frmPreview::MaxRecordedPages);
+            QVERIFY(preview->picPreview(page)->isVisible());
+        }
+        // A page dropped and recorded again is the same drawing.
+        const qint64 lastBytes = preview->picPreview(Module1::PreviewPageCount)->ByteSize();
+        while (Module1::PreviewPage > 1)
+            preview->mnuBack->trigger();
+        QVERIFY(preview->RecordedPageCount() <= frmPreview::MaxRecordedPages);
+        QCOMPARE(preview->picPreview(Module1::PreviewPageCount)->ByteSize(), lastBytes);
+        QVERIFY(preview->picPreview(1)->isVisible());
+    }
+
     void printFromThePreview_data()
     {
         QTest::addColumn<bool>("confirm");
