@@ -123,10 +123,9 @@ bool frmMDI::restoreRecovered()
         return false;
     // In their old order, the first one holding the page-header option, the last one active.
     for (const RecoverySession::Recovered& recovered : documents) {
-        Module1::OpenFileName.clear();
-        frmEdit* document = FirstDocumentWindow() ? ShowNewDocumentWindow(*this) : OpenFirstDocumentWindow(*this);
         const RecoveryFile::Record& record = recovered.record;
-        document->Restore(recovered.id, record.caption, record.text, TextFile::Encoding(record.encoding));
+        ShowRecoveredDocumentWindow(*this, recovered.id, record.caption, record.text,
+                                    TextFile::Encoding(record.encoding));
     }
     return true;
 }

@@ -93,8 +93,10 @@ QList<RecoverySession::Recovered> RecoverySession::TakeOverOrphans()
             continue;
         // A lock that can be taken belongs to a program that no longer runs.
         QLockFile lock(base.filePath(session + LockSuffix));
-        if (!lock.tryLock(0))
+        if (!lock.tryLock(0)) {
+            qCDebug(lcRecovery) << "session" << session << "is in use:" << lock.error();
             continue;
+        }
         QList<Recovered> fromSession;
         QDir folder(base.filePath(session));
         for (const QString& name : folder.entryList({QStringLiteral("*") + FileSuffix}, QDir::Files)) {

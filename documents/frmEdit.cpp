@@ -317,6 +317,19 @@ frmEdit* OpenFirstDocumentWindow(DocumentHost& host)
     return document;
 }
 
+frmEdit* ShowRecoveredDocumentWindow(DocumentHost& host, const QString& recoveryId, const QString& caption,
+                                     const QString& text, TextFile::Encoding encoding)
+{
+    Module1::OpenFileName.clear();
+    auto* document = new frmEdit(host);
+    // Restored before the host shows it: a maximised frame takes its caption when shown.
+    document->Restore(recoveryId, caption, text, encoding);
+    host.AddDocumentWindow(document);
+    if (!firstDocumentSlot())
+        firstDocumentSlot() = document;
+    return document;
+}
+
 frmEdit* FirstDocumentWindow()
 {
     return firstDocumentSlot();

@@ -116,6 +116,11 @@ frmEdit* FirstDocumentWindow();
 // Closes the document windows one by one, walking the loaded-window list from its end.
 void CloseAllDocuments();
 
+// Shows a document window holding what a killed program had kept (see frmEdit::Restore); the
+// first one shown becomes the first document window.
+frmEdit* ShowRecoveredDocumentWindow(DocumentHost& host, const QString& recoveryId, const QString& caption,
+                                     const QString& text, TextFile::Encoding encoding);
+
 // Opens a new document window (it loads by OpenFileName), shows it maximised in the host and
 // makes it the first document window. The main window's load uses it.
 frmEdit* OpenFirstDocumentWindow(DocumentHost& host);

@@ -84,7 +84,7 @@ wm_pid=$!
 wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
 poll 10 "openbox to manage the screen" wm_running
 
-export QT_QPA_PLATFORM=xcb XDG_CONFIG_HOME="$work/config"
+export QT_QPA_PLATFORM=xcb XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data"
 "$work/program/fudemoko" >"$work/app.log" 2>&1 &
 app_pid=$!
 program_running() { kill -0 "$app_pid" 2>/dev/null; }

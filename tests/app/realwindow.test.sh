@@ -183,7 +183,8 @@ poll 10 "openbox to manage the screen" wm_running
 # --- Start-up: splash, then the maximised main window -----------------------------------------
 
 export QT_QPA_PLATFORM=xcb
-export XDG_CONFIG_HOME="$work/config"
+# Its own data folder: no recovery file of another run comes back into this one.
+export XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data"
 unset QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS
 "$app_bin" >"$work/app.log" 2>&1 &
 app_pid=$!
