@@ -79,6 +79,9 @@ private:
     void buildStatusBar();
     void updateClock();
     void showMenusOf(frmEdit* document);
+    // Document windows at two thirds of the area, each one title bar below and right of the
+    // one before, the active one on top.
+    void cascade();
     void wireDocumentMenus(frmEdit* document);
 
     QMdiArea* m_mdiArea = nullptr;
