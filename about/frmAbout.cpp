@@ -27,16 +27,17 @@ frmAbout::frmAbout(QWidget* owner)
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
     cmdOK->setToolTip(QStringLiteral("字を　うつ　がめんに　もどります。"));
     cmdOK->setGeometry(TwipsRect(2280, 2880, 1905, 465));
-    cmdOK->setAutoDefault(false);
+    // Enter presses it like a click, as the one button of the box.
+    cmdOK->setDefault(true);
     connect(cmdOK, &QPushButton::clicked, this, &QDialog::reject);
 
-    MakeDesignLabel(this, QStringLiteral("３"), 5040, 420, QStringLiteral("ＭＳ ゴシック"), 24, true, kText)
-        ->setObjectName(QStringLiteral("Label5"));
+    QLabel* digit = MakeDesignLabel(this, QStringLiteral("３"), 5040, 420, QStringLiteral("ＭＳ ゴシック"), 24, true, kText);
+    digit->setObjectName(QStringLiteral("Label5"));
     MakeDesignPicture(this, 360, 720, 1095, 1095)->setObjectName(QStringLiteral("Image1"));
     MakeDesignLabel(this, QStringLiteral("Win95/98/Me/2000/XP/Vista/7"), 2160, 1080, QStringLiteral("ＭＳ Ｐゴシック"), 12,
                     true, kText)
         ->setObjectName(QStringLiteral("Label4"));
-    MakeDesignLabel(this, QStringLiteral("For children who love to write"), 2055, 1920,
+    MakeDesignLabel(this, QStringLiteral("かくのが　すきな　こどもたちへ"), 2055, 1920,
                     QStringLiteral("Times New Roman"), 12, true, kText)
         ->setObjectName(QStringLiteral("Label3"));
     MakeDesignLabel(this, QStringLiteral("Ver.3.10"), 3480, 1440, QStringLiteral("Times New Roman"), 14.25, true, kText)
@@ -44,6 +45,8 @@ frmAbout::frmAbout(QWidget* owner)
     QLabel* name = MakeDesignLabel(this, QStringLiteral("フデモコ"), 2280, 480, QStringLiteral("ＭＳ Ｐゴシック"), 20.25,
                                    true, kText);
     name->setObjectName(QStringLiteral("Label1"));
+    // The name is as wide as its font makes it; the digit stands right behind it.
+    digit->move(name->geometry().right() + 1, digit->y());
 
     m_strokes = {
         {DesignStroke::RoundedRectangle, 1800, 240, 4335, 2175, kText, 3},       // Shape1

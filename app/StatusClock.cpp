@@ -17,7 +17,8 @@ void StatusClock::Start()
 
 QString StatusClock::DateText(const QDateTime& now)
 {
-    return QLocale::system().toString(now.date(), QLocale::ShortFormat);
+    // Japanese short date, whatever the system's language: the program speaks Japanese only.
+    return QLocale(QLocale::Japanese, QLocale::Japan).toString(now.date(), QStringLiteral("yyyy/MM/dd"));
 }
 
 QString StatusClock::TimeText(const QDateTime& now)

@@ -1,6 +1,6 @@
 #pragma once
-// Keeps the status bar's date and time panels current: today's date in the system's short
-// format and the time of day as hours and minutes.
+// Keeps the status bar's date and time panels current: today's date in the Japanese short
+// format (2026/12/13) on every system and the time of day as hours and minutes.
 #include <QDateTime>
 #include <QObject>
 #include <QString>

@@ -22,6 +22,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QGuiApplication>
+#include <QInputMethod>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -29,7 +31,10 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QStatusBar>
+#include <QStyle>
 #include <QToolBar>
+
+#include <algorithm>
 
 namespace {
 
@@ -40,6 +45,26 @@ QString& recoveryFolder()
     static QString folder;
     return folder;
 }
+
+// The close item of a document window's system menu: the one with the platform's close keys,
+// or else the last item, where Qt puts it.
+QAction* systemCloseItem(const QMenu& systemMenu)
+{
+    const QList<QKeySequence> closeKeys = QKeySequence::keyBindings(QKeySequence::Close);
+    QAction* last = nullptr;
+    for (QAction* action : systemMenu.actions()) {
+        if (action->isSeparator())
+            continue;
+        if (!closeKeys.isEmpty() && action->shortcuts() == closeKeys)
+            return action;
+        last = action;
+    }
+    return last;
+}
+
+// Cascaded document windows are this share of the document area, so that each can be read.
+constexpr int CascadeShareNumerator = 2;
+constexpr int CascadeShareDenominator = 3;
 
 }  // namespace
 
@@ -241,6 +266,8 @@ void frmMDI::ClickToolbarButton(int index)
     QAction* button = ToolbarButton(index);
     if (!button || button->isSeparator() || !button->isEnabled())
         return;
+    // A composition the child can see is part of the text the command works on.
+    QGuiApplication::inputMethod()->commit();
     switch (FindToolbarButton(index)->command) {
     case ToolbarCommand::New:
         Module1::OpenFileName.clear();
@@ -321,11 +348,15 @@ void frmMDI::AddDocumentWindow(frmEdit* document)
     QMdiSubWindow* sub = m_mdiArea->addSubWindow(document);
     sub->setAttribute(Qt::WA_DeleteOnClose);
     sub->setWindowIcon(ProgramIcon());
-    // The system menu's keys (Ctrl+F4 closes) belong to this document window only; as window-wide
-    // keys they would clash between the documents and none would act.
-    if (QMenu* systemMenu = sub->systemMenu())
+    // The system menu's keys belong to this document window only; as window-wide keys they
+    // would clash between the documents and none would act.
+    if (QMenu* systemMenu = sub->systemMenu()) {
         for (QAction* action : systemMenu->actions())
             action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        // Ctrl+F4 closes a document window on every desktop; Qt would give X11 desktops Ctrl+W.
+        if (QAction* close = systemCloseItem(*systemMenu))
+            close->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F4));
+    }
     connect(sub, &QObject::destroyed, this, [this] {
         if (DocumentWindows().isEmpty())
             showMenusOf(nullptr);
@@ -365,7 +396,7 @@ void frmMDI::wireDocumentMenus(frmEdit* document)
 void frmMDI::Arrange(int arrangement)
 {
     if (arrangement == 0) {
-        m_mdiArea->cascadeSubWindows();
+        cascade();
         return;
     }
     // Horizontal tiling: one window above another, each as wide as the area.
@@ -384,6 +415,41 @@ void frmMDI::Arrange(int arrangement)
         visible[i]->showNormal();
         visible[i]->setGeometry(0, top, area.width(), height);
         top += height;
+    }
+}
+
+void frmMDI::cascade()
+{
+    // Qt's own cascade sizes each window from its preferred size, which leaves a document
+    // window a bare title bar; these are set at a size to read and type in.
+    QList<QMdiSubWindow*> windows;
+    for (QMdiSubWindow* sub : m_mdiArea->subWindowList(QMdiArea::ActivationHistoryOrder))
+        if (!sub->isHidden() && !sub->isMinimized())
+            windows.append(sub);
+    if (windows.isEmpty())
+        return;
+    QMdiSubWindow* active = m_mdiArea->currentSubWindow();
+    // The active window goes last: on top of the others.
+    if (active && windows.removeOne(active))
+        windows.append(active);
+    const QRect area = m_mdiArea->viewport()->rect();
+    const QSize size(area.width() * CascadeShareNumerator / CascadeShareDenominator,
+                     area.height() * CascadeShareNumerator / CascadeShareDenominator);
+    const int step = std::max(1, windows.first()->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr,
+                                                                       windows.first()));
+    QPoint place(0, 0);
+    for (QMdiSubWindow* sub : windows) {
+        if (place.x() + size.width() > area.width() || place.y() + size.height() > area.height())
+            place = QPoint(0, 0);
+        sub->showNormal();
+        sub->setGeometry(QRect(place, size));
+        sub->raise();
+        place += QPoint(step, step);
+    }
+    if (active) {
+        m_mdiArea->setActiveSubWindow(active);
+        if (QWidget* document = active->widget())
+            document->setFocus();
     }
 }
 

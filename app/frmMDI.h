@@ -97,6 +97,9 @@ private:
     void keepUnsavedAndEnd();
     // Every document was saved or deliberately closed: nothing is left to recover.
     void endRecoveryNormally();
+    // Document windows at two thirds of the area, each one title bar below and right of the
+    // one before, the active one on top.
+    void cascade();
     void wireDocumentMenus(frmEdit* document);
 
     std::unique_ptr<RecoverySession> m_recovery;

@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
@@ -93,8 +94,9 @@ void BM_Save(benchmark::State& state)
 }
 BENCHMARK(BM_Save)->Unit(benchmark::kMillisecond);
 
-// One typed character in a shown document window, with its change handling and repaint.
-void typeInto(benchmark::State& state, const QString& text)
+// One typed character in a shown document window, with its change handling and repaint; with
+// `composed`, as an input method gives it: a composition shown, then committed.
+void typeInto(benchmark::State& state, const QString& text, bool composed = false)
 {
     frmMDI main;
     main.Load(nullptr);
@@ -105,6 +107,16 @@ void typeInto(benchmark::State& state, const QString& text)
     window.txtEdit->SetSelStart(window.txtEdit->TextLength() / 2);
     QApplication::processEvents();
     for (auto _ : state) {
+        if (composed) {
+            QInputMethodEvent preedit(QStringLiteral("ね"), {});
+            QApplication::sendEvent(window.txtEdit, &preedit);
+            QInputMethodEvent commit;
+            commit.setCommitString(QStringLiteral("猫"));
+            QApplication::sendEvent(window.txtEdit, &commit);
+            QApplication::processEvents();
+            window.repaint();
+            continue;
+        }
         QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QStringLiteral("あ"));
         QApplication::sendEvent(window.txtEdit, &press);
         QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QStringLiteral("あ"));
@@ -121,6 +133,12 @@ BENCHMARK(BM_Keystroke10MB)->Unit(benchmark::kMicrosecond);
 void BM_Keystroke10KB(benchmark::State& state) { typeInto(state, g_smallText); }
 BENCHMARK(BM_Keystroke10KB)->Unit(benchmark::kMicrosecond);
 
+void BM_Composed10MB(benchmark::State& state) { typeInto(state, g_bigText, true); }
+BENCHMARK(BM_Composed10MB)->Unit(benchmark::kMicrosecond);
+
+void BM_Composed10KB(benchmark::State& state) { typeInto(state, g_smallText, true); }
+BENCHMARK(BM_Composed10KB)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -136,6 +154,7 @@ int main(int argc, char** argv)
     BenchReport::PrintFigure("open-vs-setplaintext", ratio("BM_Open", "BM_SetPlainText"), 2);
     BenchReport::PrintFigure("save-vs-setplaintext", ratio("BM_Save", "BM_SetPlainText"), 1);
     BenchReport::PrintFigure("keystroke-10mb-vs-10kb", ratio("BM_Keystroke10MB", "BM_Keystroke10KB"), 2);
+    BenchReport::PrintFigure("composed-10mb-vs-10kb", ratio("BM_Composed10MB", "BM_Composed10KB"), 2);
     delete g_dir;
     return 0;
 }

@@ -5,8 +5,12 @@
 #include "app/platform/ClipboardText.h"
 
 #include <QAction>
+#include <QGuiApplication>
+#include <QInputMethod>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -14,7 +18,48 @@
 TextBox::TextBox(QWidget* parent)
     : QPlainTextEdit(parent)
 {
-    connect(this, &QPlainTextEdit::textChanged, this, &TextBox::Change);
+    connect(this, &QPlainTextEdit::textChanged, this, &TextBox::documentTextChanged);
+}
+
+void TextBox::documentTextChanged()
+{
+    if (!m_compositionOnly)
+        Q_EMIT Change();
+}
+
+bool TextBox::Composing() const
+{
+    return m_composing;
+}
+
+void TextBox::inputMethodEvent(QInputMethodEvent* event)
+{
+    // Only a commit or a replacement of surrounding text changes the text; a preedit update, a
+    // cancel or an empty event (some input methods send one on every focus) only redraws it.
+    const bool changesText = !event->commitString().isEmpty() || event->replacementLength() != 0;
+    m_compositionOnly = !changesText;
+    QPlainTextEdit::inputMethodEvent(event);
+    m_compositionOnly = false;
+    const bool wasComposing = m_composing;
+    m_composing = !event->preeditString().isEmpty();
+    if (wasComposing && !m_composing && !changesText) {
+        // A composition ended without a commit (Esc, or Backspace over its last letter). Some
+        // input method modules still remember it and would commit it at the next focus change.
+        QMetaObject::invokeMethod(this, &TextBox::forgetCancelledComposition, Qt::QueuedConnection);
+    }
+}
+
+void TextBox::focusOutEvent(QFocusEvent* event)
+{
+    forgetCancelledComposition();
+    QPlainTextEdit::focusOutEvent(event);
+}
+
+void TextBox::forgetCancelledComposition()
+{
+    // Nothing the child can see is lost: a shown composition is left to be committed.
+    if (!m_composing)
+        QGuiApplication::inputMethod()->reset();
 }
 
 QString TextBox::Text() const
@@ -166,6 +211,15 @@ void TextBox::keyPressEvent(QKeyEvent* event)
         return;
     }
     QPlainTextEdit::keyPressEvent(event);
+}
+
+void TextBox::mousePressEvent(QMouseEvent* event)
+{
+    QPlainTextEdit::mousePressEvent(event);
+    // The right button opens the box's own menu; left unaccepted, the press would also reach
+    // the window beneath and open its edit pop-up over it.
+    if (event->button() == Qt::RightButton)
+        event->accept();
 }
 
 bool TextBox::canInsertFromMimeData(const QMimeData* source) const

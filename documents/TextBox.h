@@ -44,17 +44,31 @@ public:
     int ToProgramPosition(int documentPosition) const;
     int ToDocumentPosition(int programPosition) const;
 
+    // True while the input method shows a composition (preedit) in the box.
+    bool Composing() const;
+
 protected:
     bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     bool canInsertFromMimeData(const QMimeData* source) const override;
     void insertFromMimeData(const QMimeData* source) override;
     QMimeData* createMimeDataFromSelection() const override;
 
 private:
+    void documentTextChanged();
+    void forgetCancelledComposition();
+
     QList<QPointer<QAction>> m_menuShortcuts;
+    // Set while an input-method event that commits nothing is handled: its redraw of the
+    // composition reaches the document as a change, but the text stays as it was.
+    bool m_compositionOnly = false;
+    bool m_composing = false;
 
 Q_SIGNALS:
-    // Runs on every change of Text, typed or made by a command.
+    // Runs on every change of Text, typed, committed by the input method or made by a command;
+    // never for a composition that is shown, changed or cancelled.
     void Change();
 };

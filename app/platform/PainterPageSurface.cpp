@@ -94,5 +94,18 @@ double PainterPageSurface::MeasureHeight(const QString& text)
     return toUnit(text.split(LineBreak).size() * metrics().height());
 }
 
-double PainterPageSurface::InnerWidth() { return toUnit(innerSizeTwips().width()); }
-double PainterPageSurface::InnerHeight() { return toUnit(innerSizeTwips().height()); }
+QSizeF PainterPageSurface::innerSizeMm() const
+{
+    const QSizeF twips = innerSizeTwips();
+    return QSizeF(TwipsToMm(twips.width()), TwipsToMm(twips.height()));
+}
+
+double PainterPageSurface::InnerWidth()
+{
+    return m_scale == ScaleMode::Millimeters ? innerSizeMm().width() : innerSizeTwips().width();
+}
+
+double PainterPageSurface::InnerHeight()
+{
+    return m_scale == ScaleMode::Millimeters ? innerSizeMm().height() : innerSizeTwips().height();
+}

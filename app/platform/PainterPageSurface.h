@@ -48,6 +48,9 @@ protected:
     virtual QPainter* beginDrawing() = 0;
     // The drawable area in twips.
     virtual QSizeF innerSizeTwips() const = 0;
+    // The drawable area in millimetres. A device that knows it in millimetres gives it exactly:
+    // the way through twips would turn 200.5 mm into 200.50000000000003.
+    virtual QSizeF innerSizeMm() const;
 
 private:
     double toUnit(double twips) const;

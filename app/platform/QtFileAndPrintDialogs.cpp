@@ -1,14 +1,49 @@
 #include "app/platform/QtFileAndPrintDialogs.h"
 
+#include "app/platform/JapaneseFileListModel.h"
 #include "app/platform/QtPrinter.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileInfo>
+#include <QMessageBox>
 #include <QPageSetupDialog>
 #include <QPrintDialog>
 #include <QPrinter>
 
 using namespace DialogFlags;
+
+namespace {
+
+// Qt's file dialog takes a new name in a folder that does not exist; with "path must exist"
+// this one refuses it with Qt's own message and stays open, as the system dialog does.
+class PathCheckingFileDialog : public QFileDialog {
+public:
+    PathCheckingFileDialog(QWidget* parent, bool pathMustExist)
+        : QFileDialog(parent)
+        , m_pathMustExist(pathMustExist)
+    {
+    }
+
+    void accept() override
+    {
+        const QStringList chosen = selectedFiles();
+        if (m_pathMustExist && !chosen.isEmpty() && !QFileInfo(chosen.first()).absoluteDir().exists()) {
+            const QString folder = QDir::toNativeSeparators(QFileInfo(chosen.first()).absolutePath());
+            QMessageBox::warning(this, windowTitle(),
+                                 QFileDialog::tr("%1\nDirectory not found.\nPlease verify the "
+                                                 "correct directory name was given.")
+                                     .arg(folder));
+            return;
+        }
+        QFileDialog::accept();
+    }
+
+private:
+    bool m_pathMustExist;
+};
+
+}  // namespace
 
 QString QtFileAndPrintDialogs::QtNameFilters(const QString& filter)
 {
@@ -25,7 +60,8 @@ QString QtFileAndPrintDialogs::QtNameFilters(const QString& filter)
 
 QFileDialog::Options QtFileAndPrintDialogs::FileOptions(int32_t flags, QFileDialog::AcceptMode mode)
 {
-    QFileDialog::Options options = QFileDialog::DontUseNativeDialog;
+    // The type box shows each filter's description once: its patterns are in it already.
+    QFileDialog::Options options = QFileDialog::DontUseNativeDialog | QFileDialog::HideNameFilterDetails;
     if (mode == QFileDialog::AcceptSave && !(flags & OFN_OVERWRITEPROMPT))
         options |= QFileDialog::DontConfirmOverwrite;
     return options;
@@ -46,9 +82,10 @@ QAbstractPrintDialog::PrintDialogOptions QtFileAndPrintDialogs::PrintOptions(int
 bool QtFileAndPrintDialogs::showFile(QWidget* owner, QString& fileName, const QString& filter,
                                      int32_t flags, QFileDialog::AcceptMode mode)
 {
-    QFileDialog dialog(owner ? owner : QApplication::activeWindow());
+    PathCheckingFileDialog dialog(owner ? owner : QApplication::activeWindow(), flags & OFN_PATHMUSTEXIST);
     dialog.setOptions(FileOptions(flags, mode));
     dialog.setAcceptMode(mode);
+    dialog.setProxyModel(new JapaneseFileListModel(&dialog));
     dialog.setFileMode(mode == QFileDialog::AcceptOpen && (flags & OFN_FILEMUSTEXIST)
                            ? QFileDialog::ExistingFile
                            : QFileDialog::AnyFile);

@@ -74,9 +74,15 @@ QPainter* QtPrinter::beginDrawing()
 
 QSizeF QtPrinter::innerSizeTwips() const
 {
+    const QSizeF mm = innerSizeMm();
+    return QSizeF(MmToTwips(mm.width()), MmToTwips(mm.height()));
+}
+
+QSizeF QtPrinter::innerSizeMm() const
+{
     // Millimetres, not points: Qt keeps metric paper sizes exact in millimetres but rounds them
     // to whole points.
-    return m_printer->pageLayout().paintRect(QPageLayout::Millimeter).size() * MmToTwips(1.0);
+    return m_printer->pageLayout().paintRect(QPageLayout::Millimeter).size();
 }
 
 void QtPrinter::StartNewPage()

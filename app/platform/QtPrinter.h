@@ -29,6 +29,7 @@ public:
 protected:
     QPainter* beginDrawing() override;
     QSizeF innerSizeTwips() const override;
+    QSizeF innerSizeMm() const override;
 
 private:
     // True when a PDF job's file did not come out whole (for example the disk filled up).

@@ -15,6 +15,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
@@ -276,12 +278,58 @@ private Q_SLOTS:
         QVERIFY(QApplication::activeModalWidget() == nullptr);
     }
 
+    void cascadeLeavesEveryWindowReadable_data()
+    {
+        QTest::addColumn<bool>("tiledFirst");
+        QTest::newRow("from maximised") << false;
+        QTest::newRow("from tiled") << true;
+    }
+
+    void cascadeLeavesEveryWindowReadable()
+    {
+        QFETCH(bool, tiledFirst);
+        startMainWindow(Placement::Window900x700);
+        QVERIFY(QTest::qWaitForWindowExposed(main));
+        frmEdit* first = main->ActiveDocument();
+        Module1::NewDocument(*main);
+        Module1::NewDocument(*main);
+        if (tiledFirst)
+            main->Arrange(1);
+        // Not the newest: the active one goes on top wherever it stood.
+        main->ActivateDocument(first);
+        frmEdit* active = first;
+        main->Arrange(0);
+
+        const QSize area = main->mdiArea()->viewport()->size();
+        const QList<QMdiSubWindow*> frames = main->mdiArea()->subWindowList(QMdiArea::StackingOrder);
+        QCOMPARE(frames.size(), 3);
+        for (QMdiSubWindow* frame : frames) {
+            QVERIFY(!frame->isMaximized() && !frame->isMinimized());
+            // About two thirds of the area: room to read and type.
+            QVERIFY2(frame->width() >= area.width() * 6 / 10 && frame->height() >= area.height() * 6 / 10,
+                     qPrintable(QStringLiteral("%1x%2 in %3x%4").arg(frame->width()).arg(frame->height())
+                                    .arg(area.width()).arg(area.height())));
+            QVERIFY(QRect(QPoint(0, 0), area).contains(frame->geometry()));
+            auto* doc = qobject_cast<frmEdit*>(frame->widget());
+            QCOMPARE(doc->txtEdit->size(), doc->size());
+        }
+        // Each one lower and further right than the one below it; the active one on top.
+        for (int i = 1; i < frames.size(); ++i) {
+            QVERIFY(frames[i]->x() > frames[i - 1]->x());
+            QVERIFY(frames[i]->y() > frames[i - 1]->y());
+        }
+        QCOMPARE(frames.last()->widget(), static_cast<QWidget*>(active));
+        QCOMPARE(main->ActiveDocument(), active);
+        QTRY_VERIFY(active->txtEdit->hasFocus());
+    }
+
     void statusPanelsShowDateAndTime()
     {
         startMainWindow();
         const QDateTime now = QDateTime::currentDateTime();
         QCOMPARE(StatusClock::TimeText(QDateTime(now.date(), QTime(9, 5, 59))), QStringLiteral("9:05"));
         QVERIFY(!main->PanelText(2).isEmpty());
+        QCOMPARE(main->PanelText(2), now.date().toString(QStringLiteral("yyyy/MM/dd")));
         QVERIFY(main->PanelText(3).contains(QLatin1Char(':')));
         QVERIFY(main->PanelText(4).startsWith(QStringLiteral("ﾌｧｲﾙ名 ： ")));
         QCOMPARE(main->PanelText(4), QStringLiteral("ﾌｧｲﾙ名 ： なまえ　なし"));

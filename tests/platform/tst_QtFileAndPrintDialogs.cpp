@@ -9,7 +9,12 @@
 #include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QAbstractButton>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QTimer>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPageSetupDialog>
@@ -93,6 +98,10 @@ private slots:
     void saveAsksBeforeReplacing();
     void saveWithoutOverwritePrompt();
     void cancelKeepsTheName();
+    void saveRefusesAMissingFolder();
+    void typeBoxShowsTheDescriptionOnce();
+    void fileListIsJapanese();
+    void printDialogWordsAreJapanese();
     void printDialogOptionsAndReadBack();
     void printDialogCancel();
     void printSetupGoesToThePrinter();
@@ -203,6 +212,102 @@ void tst_QtFileAndPrintDialogs::cancelKeepsTheName()
     WhenModalShown<QFileDialog>([](QFileDialog* d) { d->reject(); });
     QVERIFY(!dialog.ShowOpen(nullptr));
     QCOMPARE(dialog.FileName, dir.filePath(QStringLiteral("keep.txt")));
+}
+
+void tst_QtFileAndPrintDialogs::saveRefusesAMissingFolder()
+{
+    QTemporaryDir dir;
+    const QString missing = dir.filePath(QStringLiteral("nai/name.txt"));
+    QString name = dir.filePath(QStringLiteral("old.txt"));
+    QString message;
+    bool stillOpen = false;
+    WhenModalShown<QFileDialog>([&](QFileDialog* d) {
+        WhenModalShown<QMessageBox>([&](QMessageBox* box) {
+            message = box->text();
+            box->button(QMessageBox::Ok)->click();
+            // The save dialog stays open for another name; the child gives up.
+            QTimer::singleShot(50, d, [&, d] {
+                stillOpen = d->isVisible();
+                d->reject();
+            });
+        });
+        nameAndAccept(d, missing);
+    });
+    QtFileAndPrintDialogs dialogs;
+    QVERIFY(!dialogs.ShowSave(nullptr, name, TextFileFilter, 0x806));
+    QVERIFY(stillOpen);
+    QVERIFY2(message.contains(dir.filePath(QStringLiteral("nai"))), qPrintable(message));
+    // Qt's own words for it, in Japanese.
+    QVERIFY2(message.contains(QStringLiteral("ディレクトリが見つかりません")), qPrintable(message));
+    QCOMPARE(name, dir.filePath(QStringLiteral("old.txt")));
+    QVERIFY(!QFileInfo::exists(missing));
+}
+
+void tst_QtFileAndPrintDialogs::typeBoxShowsTheDescriptionOnce()
+{
+    QStringList shown;
+    WhenModalShown<QFileDialog>([&](QFileDialog* d) {
+        if (auto* types = d->findChild<QComboBox*>(QStringLiteral("fileTypeCombo")))
+            for (int i = 0; i < types->count(); ++i)
+                shown << types->itemText(i);
+        d->reject();
+    });
+    QString name;
+    QtFileAndPrintDialogs dialogs;
+    QVERIFY(!dialogs.ShowOpen(nullptr, name, TextFileFilter, 0x1800));
+    QCOMPARE(shown, QStringList{QStringLiteral("ﾃｷｽﾄﾌｧｲﾙ(*.txt,*.doc,*.dat,*.frm,*.ini)")});
+}
+
+void tst_QtFileAndPrintDialogs::fileListIsJapanese()
+{
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("sub")));
+    QFile file(dir.filePath(QStringLiteral("a.txt")));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("hello");
+    file.close();
+    QMap<QString, QStringList> rows;  // name -> size, type, date
+    WhenModalShown<QFileDialog>([&](QFileDialog* d) {
+        d->setViewMode(QFileDialog::Detail);
+        auto* view = d->findChild<QAbstractItemView*>(QStringLiteral("treeView"));
+        auto cell = [&](int row, int column) {
+            return view->model()->index(row, column, view->rootIndex()).data().toString();
+        };
+        (void)QTest::qWaitFor([&] { return view->model()->rowCount(view->rootIndex()) == 2 && !cell(0, 2).isEmpty()
+                                           && !cell(1, 2).isEmpty(); }, 5000);
+        for (int r = 0; r < view->model()->rowCount(view->rootIndex()); ++r)
+            rows[cell(r, 0)] = QStringList{cell(r, 1), cell(r, 2), cell(r, 3)};
+        d->reject();
+    });
+    QString name = dir.filePath(QStringLiteral("a.txt"));
+    QtFileAndPrintDialogs dialogs;
+    QVERIFY(!dialogs.ShowOpen(nullptr, name, QStringLiteral("All|*"), 0x1800));
+    QCOMPARE(rows.size(), 2);
+    QCOMPARE(rows[QStringLiteral("sub")].value(1), QStringLiteral("フォルダ"));
+    QCOMPARE(rows[QStringLiteral("a.txt")].value(0), QStringLiteral("5 バイト"));
+    const QRegularExpression latin(QStringLiteral("[A-Za-z]"));
+    for (const QStringList& row : std::as_const(rows))
+        for (const QString& text : row)
+            QVERIFY2(!text.contains(latin), qPrintable(row.join(QLatin1String(" | "))));
+}
+
+void tst_QtFileAndPrintDialogs::printDialogWordsAreJapanese()
+{
+    QTemporaryDir dir;
+    printer().qPrinter().setOutputFormat(QPrinter::PdfFormat);
+    printer().qPrinter().setOutputFileName(dir.filePath(QStringLiteral("out.pdf")));
+    QStringList english;
+    WhenModalShown<QPrintDialog>([&](QPrintDialog* d) {
+        const QRegularExpression word(QStringLiteral("[A-Za-z]{3,}"));
+        for (QAbstractButton* button : d->findChildren<QAbstractButton*>())
+            if (button->text().contains(word))
+                english << button->text();
+        d->reject();
+    });
+    CommonDialog dialog;
+    dialog.Flags = 1310724;
+    QVERIFY(!dialog.ShowPrinter(nullptr));
+    QVERIFY2(english.isEmpty(), qPrintable(english.join(QLatin1String(", "))));
 }
 
 void tst_QtFileAndPrintDialogs::printDialogOptionsAndReadBack()

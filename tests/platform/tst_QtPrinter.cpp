@@ -1,6 +1,8 @@
 // The printer on a real QPrinter writing PDF, read back with poppler: where PrintText puts each
 // line, how the pen moves, pages, and that a job without drawing prints nothing.
 #include "app/platform/QtPrinter.h"
+#include "core/PageLayout.h"
+#include "core/PageMetrics.h"
 #include "tests/common/TestApp.h"
 
 #include <QFile>
@@ -71,6 +73,8 @@ private slots:
     void noDrawingPrintsNothing();
     void unwritableOutputFailsTheJob();
     void innerSizeIsThePrintableArea();
+    void halfMillimetrePagesRoundHalfToEven_data();
+    void halfMillimetrePagesRoundHalfToEven();
     void copiesOrientationAndDevice();
     void layoutLinesReadBack();
     void drawnWidthIsTheMeasuredWidth_data();
@@ -187,6 +191,36 @@ void tst_QtPrinter::innerSizeIsThePrintableArea()
     QVERIFY(printer->InnerWidth() > 150 && printer->InnerWidth() < 210);  // A4 minus margins
     printer->SetScaleMode(ScaleMode::Twips);
     QVERIFY(qAbs(printer->InnerWidth() - mm.width() * 1440 / 25.4) < 3);
+}
+
+void tst_QtPrinter::halfMillimetrePagesRoundHalfToEven_data()
+{
+    QTest::addColumn<double>("widthMm");
+    QTest::addColumn<double>("heightMm");
+    QTest::addColumn<int>("printWidth");
+    QTest::addColumn<int>("pageHeight");
+    // Inner width - 10 lands on an exact half: 190.5 goes down to 190, 180.5 down to 180.
+    QTest::newRow("200.5 x 277.5") << 200.5 << 277.5 << 190 << 278;
+    QTest::newRow("190.5 x 276.5") << 190.5 << 276.5 << 180 << 276;
+    QTest::newRow("201.5 x 250.5") << 201.5 << 250.5 << 192 << 250;
+}
+
+void tst_QtPrinter::halfMillimetrePagesRoundHalfToEven()
+{
+    QFETCH(double, widthMm);
+    QFETCH(double, heightMm);
+    QFETCH(int, printWidth);
+    QFETCH(int, pageHeight);
+    QPrinter& qPrinter = printer->qPrinter();
+    qPrinter.setFullPage(true);
+    QVERIFY(qPrinter.setPageLayout(QPageLayout(
+        QPageSize(QSizeF(widthMm, heightMm), QPageSize::Millimeter, QStringLiteral("custom"), QPageSize::ExactMatch),
+        QPageLayout::Portrait, QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter)));
+    QCOMPARE(printer->InnerWidth(), widthMm);
+    QCOMPARE(printer->InnerHeight(), heightMm);
+    QVERIFY(Module1::MeasurePage(*printer, *printer));
+    QCOMPARE(Module1::PrintWidth, printWidth);
+    QCOMPARE(Module1::PageHeight, pageHeight);
 }
 
 void tst_QtPrinter::copiesOrientationAndDevice()
