@@ -247,6 +247,10 @@ bool frmPreview::Load()
 
     // The windows keep painting during a long build, but no command may start meanwhile: the
     // main window is disabled from here on and every input is eaten; Esc stops the build.
+    // Reading the page-header option opens a new first document window when that one has been
+    // closed; it comes into the frame, active, before the frame is disabled, so that closing the
+    // preview returns to it and the window history stays as the child made it.
+    ReadHeaderOption(m_host);
     QWidget* main = m_host.HostWindow();
     main->setEnabled(false);
     m_disabledMain = main;
