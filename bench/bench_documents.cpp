@@ -4,6 +4,7 @@
 #include "documents/TextBox.h"
 #include "core/TextFile.h"
 #include "app/frmMDI.h"
+#include "documents/RecoverySession.h"
 #include "documents/frmEdit.h"
 
 #include <QApplication>
@@ -11,6 +12,7 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
+#include <QTextDocument>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -94,10 +96,28 @@ void BM_Save(benchmark::State& state)
 }
 BENCHMARK(BM_Save)->Unit(benchmark::kMillisecond);
 
-// One typed character in a shown document window, with its change handling and repaint; with
-// `composed`, as an input method gives it: a composition shown, then committed.
+// One recovery write of the same document, as a changed window makes it: the document's raw text
+// taken, then converted and written with its check value.
+void BM_RecoveryWrite(benchmark::State& state)
+{
+    TextBox box;
+    box.SetText(g_bigText);
+    RecoverySession session(g_dir->filePath(QStringLiteral("recovery-bench")));
+    if (!session.Start())
+        qFatal("cannot start a recovery session");
+    const QString id = session.NewId();
+    for (auto _ : state)
+        session.WriteNow(id, 1, QStringLiteral("なまえ　なし"), box.document()->toRawText(), 0);
+    session.EndNormally();
+}
+BENCHMARK(BM_RecoveryWrite)->Unit(benchmark::kMillisecond);
+
+// One typed character in a shown document window, with its change handling, its recovery file
+// kept and repaint; with `composed`, as an input method gives it: a composition shown, then
+// committed.
 void typeInto(benchmark::State& state, const QString& text, bool composed = false)
 {
+    frmMDI::SetRecoveryFolder(g_dir->filePath(QStringLiteral("recovery-typing")));
     frmMDI main;
     main.Load(nullptr);
     main.resize(800, 600);
@@ -125,6 +145,7 @@ void typeInto(benchmark::State& state, const QString& text, bool composed = fals
         window.repaint();
     }
     window.txtEdit->Tag.clear();
+    frmMDI::SetRecoveryFolder(QString());
 }
 
 void BM_Keystroke10MB(benchmark::State& state) { typeInto(state, g_bigText); }
@@ -153,6 +174,7 @@ int main(int argc, char** argv)
     };
     BenchReport::PrintFigure("open-vs-setplaintext", ratio("BM_Open", "BM_SetPlainText"), 2);
     BenchReport::PrintFigure("save-vs-setplaintext", ratio("BM_Save", "BM_SetPlainText"), 1);
+    BenchReport::PrintFigure("recovery-write-10mb-vs-save", ratio("BM_RecoveryWrite", "BM_Save"), 1.5);
     BenchReport::PrintFigure("keystroke-10mb-vs-10kb", ratio("BM_Keystroke10MB", "BM_Keystroke10KB"), 2);
     BenchReport::PrintFigure("composed-10mb-vs-10kb", ratio("BM_Composed10MB", "BM_Composed10KB"), 2);
     delete g_dir;
