@@ -3,7 +3,8 @@
 // text ends its lines with CR LF (two characters in every position and length) and may hold a
 // lone LF or CR inside a line; the document ends a block with one separator (U+2029) and would
 // turn every CR, LF and U+2029 into a block end. These two conversions keep the program's text
-// exact through the document: ToDocument then FromDocument gives back the text unchanged.
+// exact through the document: ToDocument then FromDocument gives back the text unchanged, but for
+// the three lone surrogates used as stand-ins below, which come back as what they stand for.
 #include <QString>
 #include <QStringView>
 
@@ -18,7 +19,8 @@ constexpr char16_t LoneCrStandIn = 0xDC0D;
 // A paragraph separator of the text would end the document's line; it is held the same way.
 constexpr char16_t ParagraphSeparatorStandIn = 0xDC29;
 
-// The program's text (CR LF line breaks) as the document holds it.
+// The program's text (CR LF line breaks) as the text box is given it (QPlainTextEdit::setPlainText,
+// QTextCursor::insertText): each CR LF as one LF, which the document makes a block separator.
 QString ToDocument(QStringView text);
 // The document's raw text as the program's text.
 QString FromDocument(QStringView documentText);
