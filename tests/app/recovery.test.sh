@@ -96,7 +96,8 @@ echo "ok: SIGTERM kept the latest text, the next start showed it with its file n
 # --- A normal end: closed with No, nothing is left ------------------------------------------------
 
 xdotool key --window "$(program_windows '^フデモコ３' | head -n 1)" alt+F4
-poll 10 "the question about the unsaved text" active_matches "$saved"
+# The question's title is the document's caption alone.
+poll 10 "the question about the unsaved text" active_is "$saved"
 keys alt+n
 ended() { ! kill -0 "$app_pid" 2>/dev/null; }
 poll 10 "the program to end" ended
