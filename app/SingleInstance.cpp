@@ -148,10 +148,10 @@ bool SingleInstance::someoneAnswers() const
 
 bool SingleInstance::Listen()
 {
-    if (m_server.listen(m_name))
-        return true;
-    if (m_server.serverError() != QAbstractSocket::AddressInUseError || someoneAnswers()) {
-        qCWarning(lcInstance) << "not listening on" << m_name << m_server.errorString();
+    // Asked first: Qt puts a socket that only the user may use in place by renaming it over the
+    // name, which would take the name from a running program without a word.
+    if (someoneAnswers()) {
+        qCWarning(lcInstance) << "a program already listens on" << m_name;
         return false;
     }
     QLocalServer::removeServer(m_name);

@@ -21,9 +21,9 @@ public:
     // Offers `files` to a running program; true when it answered that it took them. Waits at
     // most `timeoutMs` for each step.
     bool HandOver(const QStringList& files, int timeoutMs = 500);
-    // Listens for later starts. A socket that nobody answers on is left over from a program
-    // that was killed, and is removed first; one that answers belongs to a running program,
-    // and then this program does not listen (false).
+    // Listens for later starts. A socket that answers belongs to a running program, and then
+    // this program does not listen (false); one that nobody answers on is left over from a
+    // program that was killed, and is removed first.
     bool Listen();
     bool IsListening() const { return m_server.isListening(); }
 
