@@ -52,8 +52,8 @@ CommandLine CommandLine::Parse(const QStringList& arguments, const QString& work
         // The usage line names the program as it is installed, however it was started (Qt
         // cannot name it at all before there is an application object).
         const QString text = parser.helpText();
-        result.m_output = QStringLiteral("Usage: fudemoko [options] [FILE...]")
-            + text.mid(text.indexOf(QLatin1Char('\n')));
+        result.m_output =
+            QStringLiteral("Usage: fudemoko [options] [FILE...]") + text.mid(text.indexOf(QLatin1Char('\n')));
         return result;
     }
     if (parser.isSet(version)) {

@@ -9,7 +9,7 @@ public:
     enum class Action {
         Start,  // start (or hand the files to the running program)
         Print,  // print Output() on standard output and end
-        Fail,   // print Output() on standard error and end with a failure
+        Fail,  // print Output() on standard error and end with a failure
     };
 
     // `arguments` as the program got them, its own name first. Relative files are taken from

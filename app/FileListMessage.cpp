@@ -15,8 +15,7 @@ constexpr qsizetype HeaderBytes = 8;
 
 bool acceptablePath(const QString& path, qsizetype utf8Bytes)
 {
-    return !path.isEmpty() && utf8Bytes <= MaxPathBytes && QDir::isAbsolutePath(path)
-        && !path.contains(QChar(0));
+    return !path.isEmpty() && utf8Bytes <= MaxPathBytes && QDir::isAbsolutePath(path) && !path.contains(QChar(0));
 }
 
 }  // namespace

@@ -9,8 +9,7 @@ namespace {
 
 constexpr int RetryMs = 200;
 
-template <typename Window>
-Window* topLevel()
+template <typename Window> Window* topLevel()
 {
     for (QWidget* window : QApplication::topLevelWidgets())
         if (auto* found = qobject_cast<Window*>(window))

@@ -25,10 +25,9 @@ constexpr int MaxDisplayNameLength = 40;
 // this also holds where the file lives in a shared temporary folder.
 bool peerIsThisUser(qintptr descriptor)
 {
-    struct ucred credentials {};
+    struct ucred credentials { };
     socklen_t length = sizeof credentials;
-    if (descriptor < 0
-        || getsockopt(int(descriptor), SOL_SOCKET, SO_PEERCRED, &credentials, &length) != 0)
+    if (descriptor < 0 || getsockopt(int(descriptor), SOL_SOCKET, SO_PEERCRED, &credentials, &length) != 0)
         return false;
     return credentials.uid == getuid();
 }

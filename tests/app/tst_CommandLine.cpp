@@ -26,9 +26,8 @@ private slots:
         QTest::newRow("files in their order, absolute ones kept")
             << QStringList{"/usr/bin/fudemoko", "b.txt", "/tmp/a.txt", "sub/c.txt"} << A::Start
             << QStringList{"/home/hana/b.txt", "/tmp/a.txt", "/home/hana/sub/c.txt"};
-        QTest::newRow("paths are cleaned")
-            << QStringList{"fudemoko", "./x/../y.txt", "/tmp//z.txt"} << A::Start
-            << QStringList{"/home/hana/y.txt", "/tmp/z.txt"};
+        QTest::newRow("paths are cleaned") << QStringList{"fudemoko", "./x/../y.txt", "/tmp//z.txt"} << A::Start
+                                           << QStringList{"/home/hana/y.txt", "/tmp/z.txt"};
         QTest::newRow("a file name with blanks is one file")
             << QStringList{"fudemoko", "ぶん　１.txt"} << A::Start << QStringList{"/home/hana/ぶん　１.txt"};
         QTest::newRow("after --, a name with a dash is a file")
@@ -85,7 +84,8 @@ private slots:
         for (auto it = option.globalMatch(help.section(QStringLiteral("Options:"), 1)); it.hasNext();)
             inHelp.insert(it.next().captured());
         QSet<QString> inManual;
-        for (auto it = option.globalMatch(page.section(QStringLiteral(".SH OPTIONS"), 1).section(QStringLiteral(".SH"), 0, 0));
+        for (auto it = option.globalMatch(
+                 page.section(QStringLiteral(".SH OPTIONS"), 1).section(QStringLiteral(".SH"), 0, 0));
              it.hasNext();)
             inManual.insert(it.next().captured());
         QCOMPARE(inHelp, (QSet<QString>{"-h", "--help", "-v", "--version"}));
@@ -95,8 +95,9 @@ private slots:
     void anUnknownOptionIsNamedInTheError()
     {
         const CommandLine line = CommandLine::Parse({"fudemoko", "--bogus"}, QStringLiteral("/"));
-        QCOMPARE(line.Output(), QStringLiteral("fudemoko: Unknown option 'bogus'.\n"
-                                               "Try 'fudemoko --help' for more information.\n"));
+        QCOMPARE(line.Output(),
+                 QStringLiteral("fudemoko: Unknown option 'bogus'.\n"
+                                "Try 'fudemoko --help' for more information.\n"));
     }
 };
 

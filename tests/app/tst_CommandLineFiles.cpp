@@ -109,14 +109,11 @@ private slots:
 
         QTest::newRow("two files, in their order")
             << QStringList{"にっき.txt", "さく文.txt"} << QStringList{"にっき.txt", "さく文.txt"} << QStringList{};
-        QTest::newRow("one file")
-            << QStringList{"さく文.txt"} << QStringList{"さく文.txt"} << QStringList{};
-        QTest::newRow("a missing file is skipped")
-            << QStringList{"ない.txt", "にっき.txt"} << QStringList{"にっき.txt"}
-            << QStringList{"fudemoko: cannot open %1/ない.txt"};
-        QTest::newRow("a folder is skipped")
-            << QStringList{"にっき.txt", "a folder"} << QStringList{"にっき.txt"}
-            << QStringList{"fudemoko: cannot open %1/a folder"};
+        QTest::newRow("one file") << QStringList{"さく文.txt"} << QStringList{"さく文.txt"} << QStringList{};
+        QTest::newRow("a missing file is skipped") << QStringList{"ない.txt", "にっき.txt"} << QStringList{"にっき.txt"}
+                                                   << QStringList{"fudemoko: cannot open %1/ない.txt"};
+        QTest::newRow("a folder is skipped") << QStringList{"にっき.txt", "a folder"} << QStringList{"にっき.txt"}
+                                             << QStringList{"fudemoko: cannot open %1/a folder"};
         QTest::newRow("none readable: the empty window")
             << QStringList{"ない.txt", "a folder"} << QStringList{}
             << QStringList{"fudemoko: cannot open %1/ない.txt", "fudemoko: cannot open %1/a folder"};

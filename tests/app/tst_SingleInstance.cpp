@@ -57,7 +57,8 @@ class tst_SingleInstance : public QObject {
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         // The program is a GUI program: Qt's plugins keep memory to the end, no leak of ours.
         if (env.contains(QStringLiteral("ASAN_OPTIONS")))
-            env.insert(QStringLiteral("ASAN_OPTIONS"), env.value(QStringLiteral("ASAN_OPTIONS")) + QStringLiteral(":detect_leaks=0"));
+            env.insert(QStringLiteral("ASAN_OPTIONS"),
+                       env.value(QStringLiteral("ASAN_OPTIONS")) + QStringLiteral(":detect_leaks=0"));
         return env;
     }
 
@@ -70,7 +71,8 @@ class tst_SingleInstance : public QObject {
             return "<no connection>";
         socket.write(bytes);
         QByteArray answer;
-        QTest::qWaitFor(
+        // A server that neither answers nor drops shows as no answer and no drop.
+        (void)QTest::qWaitFor(
             [&] {
                 answer += socket.readAll();
                 return !answer.isEmpty() || socket.state() != QLocalSocket::ConnectedState;
@@ -94,13 +96,27 @@ private slots:
         QTest::addColumn<QString>("runtimeFolder");
         QTest::addColumn<QString>("display");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("X display, runtime folder") << "<runtime>" << ":0" << "<runtime>/fudemoko-_0";
-        QTest::newRow("X display with screen") << "<runtime>" << "localhost:10.0" << "<runtime>/fudemoko-localhost_10.0";
-        QTest::newRow("Wayland") << "<runtime>" << "wayland-0" << "<runtime>/fudemoko-wayland-0";
-        QTest::newRow("no display") << "<runtime>" << "" << "<runtime>/fudemoko-none";
-        QTest::newRow("slashes stay out of the name") << "<runtime>" << "../../x" << "<runtime>/fudemoko-.._.._x";
-        QTest::newRow("no runtime folder: the user id in the name") << "" << ":0" << "/tmp/fudemoko-1000-_0";
-        QTest::newRow("a runtime folder that does not exist") << "/nonexistent/run" << ":1" << "/tmp/fudemoko-1000-_1";
+        QTest::newRow("X display, runtime folder") << "<runtime>"
+                                                   << ":0"
+                                                   << "<runtime>/fudemoko-_0";
+        QTest::newRow("X display with screen") << "<runtime>"
+                                               << "localhost:10.0"
+                                               << "<runtime>/fudemoko-localhost_10.0";
+        QTest::newRow("Wayland") << "<runtime>"
+                                 << "wayland-0"
+                                 << "<runtime>/fudemoko-wayland-0";
+        QTest::newRow("no display") << "<runtime>"
+                                    << ""
+                                    << "<runtime>/fudemoko-none";
+        QTest::newRow("slashes stay out of the name") << "<runtime>"
+                                                      << "../../x"
+                                                      << "<runtime>/fudemoko-.._.._x";
+        QTest::newRow("no runtime folder: the user id in the name") << ""
+                                                                    << ":0"
+                                                                    << "/tmp/fudemoko-1000-_0";
+        QTest::newRow("a runtime folder that does not exist") << "/nonexistent/run"
+                                                              << ":1"
+                                                              << "/tmp/fudemoko-1000-_1";
     }
     void serverName()
     {
@@ -124,14 +140,15 @@ private slots:
         QProcess second;
         second.setProcessEnvironment(environment());
         second.setWorkingDirectory(work.filePath(QStringLiteral("いえ")));
-        second.start(Program, {QStringLiteral("にっき.txt"), QStringLiteral("../ない.txt"), QStringLiteral("/tmp/a.txt")});
+        second.start(Program,
+                     {QStringLiteral("にっき.txt"), QStringLiteral("../ない.txt"), QStringLiteral("/tmp/a.txt")});
         QVERIFY(second.waitForStarted());
         QTRY_COMPARE_WITH_TIMEOUT(received.size(), 1, 10000);
         // Resolved by the second start, against its own working folder; the running program
         // decides what it can read.
         QCOMPARE(received.first().first().toStringList(),
-                 (QStringList{work.filePath(QStringLiteral("いえ/にっき.txt")), work.filePath(QStringLiteral("ない.txt")),
-                              QStringLiteral("/tmp/a.txt")}));
+                 (QStringList{work.filePath(QStringLiteral("いえ/にっき.txt")),
+                              work.filePath(QStringLiteral("ない.txt")), QStringLiteral("/tmp/a.txt")}));
         QTRY_COMPARE_WITH_TIMEOUT(second.state(), QProcess::NotRunning, 10000);
         QCOMPARE(second.exitStatus(), QProcess::NormalExit);
         QCOMPARE(second.exitCode(), 0);
@@ -184,7 +201,9 @@ private slots:
         QTest::addColumn<QByteArray>("bytes");
         QTest::newRow("another protocol") << QByteArray("GET / HTTP/1.0\r\n\r\n");
         QTest::newRow("a length beyond the limit") << QByteArray("FDMK\xff\xff\xff\xff", 8);
-        QTest::newRow("a relative path") << QByteArray("FDMK\0\0\0\x06" "a.txt\0", 14);
+        QTest::newRow("a relative path") << QByteArray("FDMK\0\0\0\x06"
+                                                       "a.txt\0",
+                                                       14);
         QTest::newRow("a message that never ends") << QByteArray("FDMK\0\0\0\x40/tmp", 12);
     }
     void garbageIsDroppedAndTheServerGoesOn()
