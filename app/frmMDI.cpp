@@ -1,6 +1,7 @@
 #include "app/frmMDI.h"
 
 #include "about/frmAbout.h"
+#include "app/CommandLine.h"
 #include "app/StatusClock.h"
 #include "app/TerminationSignals.h"
 #include "app/ToolbarButtons.h"
@@ -112,7 +113,7 @@ frmMDI::~frmMDI()
     Forms::Unloaded(this);
 }
 
-void frmMDI::Load(QWidget* splash)
+void frmMDI::Load(QWidget* splash, const QStringList& files)
 {
     if (splash)
         splash->close();
@@ -127,7 +128,9 @@ void frmMDI::Load(QWidget* splash)
             m_recovery.reset();
         }
     }
-    if (!restoreRecovered())
+    const bool recovered = restoreRecovered();
+    const int opened = openFiles(files, true);
+    if (!recovered && opened == 0)
         OpenFirstDocumentWindow(*this);
     const QString printer = Platform().printer().DeviceName();
     SetPanelText(1, printer.isEmpty() ? kNoPrinter : QStringLiteral("通常使うプリンタ ： ") + printer);
@@ -153,6 +156,28 @@ bool frmMDI::restoreRecovered()
                                     TextFile::Encoding(record.encoding));
     }
     return true;
+}
+
+int frmMDI::openFiles(const QStringList& files, bool fromStart)
+{
+    int opened = 0;
+    for (const QString& file : files) {
+        frmEdit* document = fromStart ? ShowStartFileDocumentWindow(*this, file) : ShowFileDocumentWindow(*this, file);
+        if (document)
+            ++opened;
+        else
+            CommandLine::ReportUnreadable(file);
+    }
+    return opened;
+}
+
+void frmMDI::OpenHandedFiles(const QStringList& files)
+{
+    openFiles(files, false);
+    if (isMinimized())
+        setWindowState(windowState() & ~Qt::WindowMinimized);
+    raise();
+    activateWindow();
 }
 
 void frmMDI::keepUnsavedAndEnd()

@@ -9,6 +9,7 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -28,8 +29,14 @@ public:
     ~frmMDI() override;
 
     // Runs the main window's load: closes `splash`, sets the title, opens the first document
-    // window, writes the printer's name into panel 1 and sets HelpFileName.
-    void Load(QWidget* splash);
+    // window, writes the printer's name into panel 1 and sets HelpFileName. The documents a
+    // killed program kept come back first, then each of `files` (absolute paths from the
+    // command line) opens in a window of its own; the empty first window opens only when
+    // neither gave a document window.
+    void Load(QWidget* splash, const QStringList& files = {});
+    // Files that a later start of the program handed over: each opens in a window of its own,
+    // as the open command opens it, and the main window comes to the front.
+    void OpenHandedFiles(const QStringList& files);
 
     // DocumentHost: what the windows below the main window get of it.
     QWidget* HostWindow() override { return this; }
@@ -93,6 +100,9 @@ private:
     void showMenusOf(frmEdit* document);
     // Opens the documents a killed program had kept; false when there were none.
     bool restoreRecovered();
+    // Opens each file in a document window of its own; a file that cannot be read is skipped
+    // with one line on standard error. How many opened.
+    int openFiles(const QStringList& files, bool fromStart);
     // SIGTERM or SIGHUP: every unsaved text into its recovery file, then the program ends.
     void keepUnsavedAndEnd();
     // Every document was saved or deliberately closed: nothing is left to recover.

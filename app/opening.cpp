@@ -54,7 +54,7 @@ void opening::Timer1_Timer()
     ++m_ticks;
     // Showing the main window runs its load first, and the load closes this window.
     auto* main = new frmMDI;
-    main->Load(this);
+    main->Load(this, m_startFiles);
     main->showMaximized();
 }
 

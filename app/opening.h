@@ -3,6 +3,7 @@
 // second, and shows the main window, whose load closes the splash.
 #include "app/platform/DesignControls.h"
 
+#include <QStringList>
 #include <QTimer>
 #include <QWidget>
 
@@ -12,6 +13,9 @@ class opening : public QWidget {
     Q_OBJECT
 public:
     explicit opening(QWidget* parent = nullptr);
+
+    // Files to open at start, handed to the main window's load (absolute paths).
+    void AddStartFiles(const QStringList& files) { m_startFiles += files; }
 
     QTimer Timer1;
     // How many times Timer1 has ticked.
@@ -25,4 +29,5 @@ private:
     void Timer1_Timer();
     QList<DesignStroke> m_strokes;
     int m_ticks = 0;
+    QStringList m_startFiles;
 };

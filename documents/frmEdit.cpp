@@ -307,6 +307,20 @@ frmEdit* ShowNewDocumentWindow(DocumentHost& host)
     return document;
 }
 
+frmEdit* ShowFileDocumentWindow(DocumentHost& host, const QString& path)
+{
+    Module1::OpenFileName = path;
+    return ShowNewDocumentWindow(host);
+}
+
+frmEdit* ShowStartFileDocumentWindow(DocumentHost& host, const QString& path)
+{
+    frmEdit* document = ShowFileDocumentWindow(host, path);
+    if (document && !firstDocumentSlot())
+        firstDocumentSlot() = document;
+    return document;
+}
+
 frmEdit* OpenFirstDocumentWindow(DocumentHost& host)
 {
     frmEdit* document = ShowNewDocumentWindow(host);

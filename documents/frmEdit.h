@@ -121,6 +121,13 @@ void CloseAllDocuments();
 frmEdit* ShowRecoveredDocumentWindow(DocumentHost& host, const QString& recoveryId, const QString& caption,
                                      const QString& text, TextFile::Encoding encoding);
 
+// Opens the file at the absolute `path` in a document window of its own, read as the open
+// command reads it; nullptr when it could not be read (no window is left then).
+frmEdit* ShowFileDocumentWindow(DocumentHost& host, const QString& path);
+// The same for a file named at start: while there is no first document window yet, the window
+// becomes it.
+frmEdit* ShowStartFileDocumentWindow(DocumentHost& host, const QString& path);
+
 // Opens a new document window (it loads by OpenFileName), shows it maximised in the host and
 // makes it the first document window. The main window's load uses it.
 frmEdit* OpenFirstDocumentWindow(DocumentHost& host);

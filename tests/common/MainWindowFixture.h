@@ -22,13 +22,14 @@ public:
 
     enum class Placement { Maximized, Window900x700 };
 
-    frmMDI* startMainWindow(Placement placement = Placement::Maximized)
+    // `files`: as the command line names them to the load.
+    frmMDI* startMainWindow(Placement placement = Placement::Maximized, const QStringList& files = {})
     {
         endCalls = 0;
         SetEndProgramHandler([this] { ++endCalls; });
         Module1::OpenFileName.clear();
         main = new frmMDI;
-        main->Load(nullptr);
+        main->Load(nullptr, files);
         if (placement == Placement::Maximized) {
             main->showMaximized();
         } else {
