@@ -8,17 +8,9 @@ set -uo pipefail
 build="${2:?build folder}"
 sizes=(16 32 48 64 128 256)
 
-skip_or_fail() {
-    if [ "${CI:-}" = "true" ]; then
-        echo "FAIL: $1"
-        exit 1
-    fi
-    echo "SKIP: $1"
-    exit 77
-}
-for tool in cmake desktop-file-validate appstreamcli python3; do
-    command -v "$tool" >/dev/null || skip_or_fail "$tool is not installed"
-done
+# shellcheck source=tests/common/tools.sh
+source "$(dirname "$0")/../common/tools.sh"
+require_tools cmake desktop-file-validate appstreamcli python3
 
 failures=0
 fail() {

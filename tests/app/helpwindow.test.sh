@@ -6,60 +6,17 @@
 # viewer is killed as a crashing chmlib would kill it, and the program lives on with its text.
 # Args: the fudemoko binary, the build folder. Exit 77 (skip) only outside CI when a tool is missing.
 set -uo pipefail
-export LANG=C.UTF-8 LC_ALL=C.UTF-8
 
 app_bin="${1:?fudemoko binary}"
 build="${2:?build folder}"
-
-skip_or_fail() {
-    if [ "${CI:-}" = "true" ]; then
-        echo "FAIL: $1"
-        exit 1
-    fi
-    echo "SKIP: $1"
-    exit 77
-}
-
-for tool in Xvfb openbox xdotool xclip xprop pgrep; do
-    command -v "$tool" >/dev/null || skip_or_fail "$tool is not installed"
-done
-viewer_bin="$(dirname "$app_bin")/fudemoko-help"
-[ -x "$app_bin" ] && [ -x "$viewer_bin" ] || { echo "FAIL: fudemoko or fudemoko-help is not built"; exit 1; }
-
 work="$(mktemp -d /tmp/fudemoko-helpwindow.XXXXXX)"
-xvfb_pid=""
-wm_pid=""
-app_pid=""
-cleanup() {
-    for pid in "$app_pid" "$wm_pid" "$xvfb_pid"; do
-        [ -n "$pid" ] && kill "$pid" 2>/dev/null
-    done
-    for pid in "$app_pid" "$wm_pid" "$xvfb_pid"; do
-        [ -n "$pid" ] && wait "$pid" 2>/dev/null
-    done
-    rm -rf "$work"
-}
-trap cleanup EXIT
+# shellcheck source=tests/app/xsession.sh
+source "$(dirname "$0")/xsession.sh"
+trap 'stop_session; rm -rf "$work"' EXIT
 
-fail() {
-    echo "FAIL: $*"
-    [ -s "$work/app.log" ] && { echo "program output:"; sed 's/^/  /' "$work/app.log"; }
-    exit 1
-}
-wait_until() {
-    local deadline=$((SECONDS + $1))
-    shift
-    until "$@"; do
-        [ "$SECONDS" -ge "$deadline" ] && return 1
-        sleep 0.05
-    done
-}
-poll() {
-    local seconds="$1" what="$2"
-    shift 2
-    wait_until "$seconds" "$@" || fail "waited ${seconds} s for $what"
-}
-keys() { xdotool key --delay 60 "$@"; }
+require_tools Xvfb openbox xdotool xclip xprop pgrep
+viewer_bin="$(dirname "$app_bin")/fudemoko-help"
+[ -x "$app_bin" ] && [ -x "$viewer_bin" ] || fail "fudemoko or fudemoko-help is not built"
 
 # --- The program beside a damaged help file ------------------------------------------------------
 
@@ -73,30 +30,16 @@ lzxc="$(grep -obUa LZXC "$work/program/fudemoko.chm" | head -n 1 | cut -d: -f1)"
     fail "the window size byte is not 02"
 printf '\000' | dd of="$work/program/fudemoko.chm" bs=1 seek=$((lzxc + 12)) conv=notrunc status=none
 
-Xvfb -displayfd 5 -noreset -screen 0 1024x768x24 -nolisten tcp 5>"$work/display" >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-display_ready() { [ -s "$work/display" ] || ! kill -0 "$xvfb_pid" 2>/dev/null; }
-poll 10 "Xvfb to start" display_ready
-kill -0 "$xvfb_pid" 2>/dev/null || skip_or_fail "Xvfb does not start"
-export DISPLAY=":$(head -n 1 "$work/display")"
-openbox --sm-disable >"$work/openbox.log" 2>&1 &
-wm_pid=$!
-wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
-poll 10 "openbox to manage the screen" wm_running
-
-export QT_QPA_PLATFORM=xcb XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data"
-"$work/program/fudemoko" >"$work/app.log" 2>&1 &
-app_pid=$!
-program_running() { kill -0 "$app_pid" 2>/dev/null; }
-main_title_is() { [ "$(xdotool getwindowname "$main_win" 2>/dev/null)" = "$1" ]; }
-main_up() { main_win="$(xdotool search --all --onlyvisible --pid "$app_pid" --name '^フデモコ３' 2>/dev/null | head -n 1)"; [ -n "$main_win" ]; }
-poll 15 "the main window" main_up
+start_session 1024 768
+export XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data"
+run_program "$work/program/fudemoko"
+poll 15 "the main window" main_window_up
 poll 10 "the main window with its empty document" main_title_is "フデモコ３ - [なまえ　なし]"
-active_is_main() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$main_win" ]; }
+active_is_main() { [ "$(active_id)" = "$main_win" ]; }
 poll 10 "the main window to take the focus" active_is_main
 
 text="help stays apart 123"
-xdotool type --delay 30 "$text"
+type_text "$text"
 
 # --- The help item: a viewer process, its window owned by the main window -------------------------
 
@@ -141,13 +84,12 @@ poll 10 "the viewer to end" viewer_gone
 sleep 0.5
 program_running || fail "the program died with its help viewer"
 main_title_is "フデモコ３ - [なまえ　なし]" || fail "the main window is \"$(xdotool getwindowname "$main_win")\""
-[ -z "$(xdotool search --all --onlyvisible --pid "$app_pid" --name '' 2>/dev/null | grep -vx "$main_win")" ] ||
+[ -z "$(program_windows '' | grep -vx "$main_win")" ] ||
     fail "the program shows a window besides its main window"
 xdotool windowactivate "$main_win" 2>/dev/null
 poll 10 "the main window to take the focus" active_is_main
 keys ctrl+a ctrl+c
-copied() { [ "$(xclip -o -selection clipboard 2>/dev/null | tr -d '\r')" = "$text" ]; }
-poll 10 "the document's text \"$text\" on the clipboard" copied
+poll 10 "the document's text \"$text\" on the clipboard" clipboard_is "$text"
 echo "ok: the program lives on with its text after its help viewer crashed"
 
 # Help opens again in a fresh viewer.

@@ -8,134 +8,20 @@
 # is set, otherwise into the test's own temporary folder. Exit 77 (skip) only outside CI when a
 # tool is missing.
 set -uo pipefail
-# Characters, not bytes, for this script, xdotool and the program.
-export LANG=C.UTF-8 LC_ALL=C.UTF-8
 
 app_bin="${1:?fudemoko binary}"
 build="${2:?build folder}"
-screen_w=1024
-screen_h=768
-
-skip_or_fail() {
-    if [ "${CI:-}" = "true" ]; then
-        echo "FAIL: $1"
-        exit 1
-    fi
-    echo "SKIP: $1"
-    exit 77
-}
-
-[ -x "$app_bin" ] || { echo "FAIL: $app_bin is not built"; exit 1; }
-for tool in Xvfb openbox xdotool xclip xprop import convert iconv cmp; do
-    command -v "$tool" >/dev/null || skip_or_fail "$tool is not installed"
-done
-
 work="$(mktemp -d /tmp/fudemoko-realwindow.XXXXXX)"
+# shellcheck source=tests/app/xsession.sh
+source "$(dirname "$0")/xsession.sh"
+trap 'stop_session; rm -rf "$work"' EXIT
+
+[ -x "$app_bin" ] || fail "$app_bin is not built"
+require_tools Xvfb openbox xdotool xclip xprop xmodmap import convert iconv cmp
+
 shots="${FUDEMOKO_SCREENSHOT_DIR:-$work/shots}"
 mkdir -p "$shots" "$work/config" "$work/files"
-xvfb_pid=""
-wm_pid=""
-app_pid=""
-main_win=""
 
-cleanup() {
-    for pid in "$app_pid" "$wm_pid" "$xvfb_pid"; do
-        [ -n "$pid" ] && kill "$pid" 2>/dev/null
-    done
-    for pid in "$app_pid" "$wm_pid" "$xvfb_pid"; do
-        [ -n "$pid" ] && wait "$pid" 2>/dev/null
-    done
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-# On failure: what was on the screen, kept outside the removed work folder.
-fail() {
-    echo "FAIL: $*"
-    if [ -n "${DISPLAY:-}" ]; then
-        echo "visible windows:"
-        for w in $(xdotool search --onlyvisible --name '' 2>/dev/null); do
-            echo "  $w \"$(xdotool getwindowname "$w" 2>/dev/null)\""
-        done
-        echo "active window: \"$(xdotool getactivewindow getwindowname 2>/dev/null)\""
-        local picture="$build/Testing/realwindow-failure.png"
-        mkdir -p "$build/Testing"
-        import -window root "$picture" 2>/dev/null && echo "screen: $picture"
-    fi
-    [ -s "$work/app.log" ] && { echo "program output:"; sed 's/^/  /' "$work/app.log"; }
-    exit 1
-}
-
-# wait_until SECONDS COMMAND...: runs COMMAND every 50 ms until it succeeds; false on timeout.
-wait_until() {
-    local deadline=$((SECONDS + $1))
-    shift
-    until "$@"; do
-        [ "$SECONDS" -ge "$deadline" ] && return 1
-        sleep 0.05
-    done
-}
-# poll SECONDS DESCRIPTION COMMAND...: the same, failing the test on timeout.
-poll() {
-    local seconds="$1" what="$2"
-    shift 2
-    wait_until "$seconds" "$@" || fail "waited ${seconds} s for $what"
-}
-
-program_running() { kill -0 "$app_pid" 2>/dev/null; }
-active_name() { xdotool getactivewindow getwindowname 2>/dev/null; }
-active_id() { xdotool getactivewindow 2>/dev/null; }
-active_is() { [ "$(active_name)" = "$1" ]; }
-active_matches() { [[ "$(active_name)" =~ $1 ]]; }
-# The program's visible windows whose name matches the regular expression.
-program_windows() { xdotool search --all --onlyvisible --pid "$app_pid" --name "$1" 2>/dev/null; }
-has_window() { [ -n "$(program_windows "$1")" ]; }
-no_window() { [ -z "$(program_windows "$1")" ]; }
-main_title_is() { [ "$(xdotool getwindowname "$main_win" 2>/dev/null)" = "$1" ]; }
-# A dialog of the program that has the focus: active, and not the main window.
-dialog_active() { [ "$(active_id)" != "$main_win" ] && active_matches "$1"; }
-
-keys() { xdotool key --delay 60 "$@"; }
-# Every character typed has its own key (see bind_characters), so typing is plain key presses.
-type_text() { xdotool type --delay 30 "$1"; }
-
-# Gives every non-ASCII character of the arguments a key of its own in the keyboard map, taken
-# from the unused and multimedia keys (not key code 8, xdotool's own spare). Left to itself, xdotool binds each such character to one
-# spare key just before pressing it; when the program reads a press after the next rebinding,
-# it sees another character or none, and a character goes missing now and then.
-bind_characters() {
-    local text="$*" c code i
-    local -A seen=()
-    local -a wanted=()
-    for ((i = 0; i < ${#text}; i++)); do
-        c="${text:i:1}"
-        printf -v code '%d' "'$c"
-        if [ "$code" -gt 127 ] && [ -z "${seen[$code]:-}" ]; then
-            seen[$code]=1
-            wanted+=("$code")
-        fi
-    done
-    local -a free
-    mapfile -t free < <(xmodmap -pke | awk '$1 == "keycode" && $2 > 8 && (NF == 3 || $4 ~ /^XF86/) { print $2 }')
-    [ "${#free[@]}" -ge "${#wanted[@]}" ] || fail "only ${#free[@]} free keys for ${#wanted[@]} characters"
-    local -a expressions=()
-    for ((i = 0; i < ${#wanted[@]}; i++)); do
-        printf -v c 'U%04X' "${wanted[i]}"
-        expressions+=(-e "keycode ${free[i]} = $c $c")
-    done
-    xmodmap "${expressions[@]}" || fail "xmodmap cannot bind the characters"
-}
-
-# Activates a program window by its exact name and waits until it has the focus.
-focus_window() {
-    local id
-    id="$(program_windows "^$1\$" | head -n 1)"
-    [ -n "$id" ] || fail "no window \"$1\" to activate"
-    xdotool windowactivate "$id" 2>/dev/null
-    poll 10 "\"$1\" to take the focus" active_is "$1"
-}
-
-clipboard_is() { [ "$(xclip -o -selection clipboard 2>/dev/null | tr -d '\r')" = "$1" ]; }
 # Ctrl+C in the document and wait until the clipboard holds the expected text (CRs aside).
 expect_copied() {
     keys ctrl+c
@@ -143,12 +29,6 @@ expect_copied() {
         fail "the clipboard holds \"$(xclip -o -selection clipboard 2>/dev/null)\", not \"$1\""
 }
 
-# file_is PATH TEXT: PATH holds TEXT in code page 932 with CR LF line ends.
-file_is() {
-    [ -f "$1" ] || return 1
-    printf '%s' "$2" | sed 's/$/\r/' | iconv -f UTF-8 -t CP932 >"$work/expected" || return 1
-    cmp -s "$1" "$work/expected"
-}
 show_file() { od -c "$1" | head -n 20; iconv -f CP932 -t UTF-8 "$1" 2>&1 | head -n 5; }
 
 shot_screen() { import -window root "$shots/$1" || fail "no screenshot $1"; }
@@ -163,31 +43,16 @@ replace_word="いぬ"
 
 # --- The virtual screen and the window manager -------------------------------------------------
 
-# Xvfb picks a free display number itself and reports it once it listens. No reset when the last
-# client leaves: the key bindings below are made before any other client connects.
-Xvfb -displayfd 5 -noreset -screen 0 "${screen_w}x${screen_h}x24" -nolisten tcp 5>"$work/display" \
-    >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-display_ready() { [ -s "$work/display" ] || ! kill -0 "$xvfb_pid" 2>/dev/null; }
-poll 10 "Xvfb to start" display_ready
-kill -0 "$xvfb_pid" 2>/dev/null || { cat "$work/xvfb.log"; skip_or_fail "Xvfb does not start"; }
-export DISPLAY=":$(head -n 1 "$work/display")"
-
+# The characters get their keys before openbox or the program connect.
+start_screen 1024 768
 bind_characters "$line1$line2$saved$long$find_word$replace_word"
-
-openbox --sm-disable >"$work/openbox.log" 2>&1 &
-wm_pid=$!
-wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
-poll 10 "openbox to manage the screen" wm_running
+start_window_manager
 
 # --- Start-up: splash, then the maximised main window -----------------------------------------
 
-export QT_QPA_PLATFORM=xcb
 # Its own data folder: no recovery file of another run comes back into this one.
 export XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data"
-unset QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS
-"$app_bin" >"$work/app.log" 2>&1 &
-app_pid=$!
+run_program
 
 # The splash is the first and only window; the main window replaces it after a second.
 splash_shown() { has_window '' && no_window '^フデモコ３'; }
@@ -201,10 +66,8 @@ yellow="$(convert "$shots/splash.png" -fill black +opaque '#FFFFC0' -fill white 
 awk -v f="${yellow:-0}" 'BEGIN { exit !(f > 0.6) }' ||
     fail "splash.png is not the splash (pale yellow share ${yellow:-none})"
 
-main_up() { has_window '^フデモコ３'; }
-poll 10 "the main window" main_up
-main_win="$(program_windows '^フデモコ３' | head -n 1)"
-splash_gone() { ! xdotool search --all --onlyvisible --pid "$app_pid" --name '' 2>/dev/null | grep -qx "$splash_win"; }
+poll 10 "the main window" main_window_up
+splash_gone() { ! program_windows '' | grep -qx "$splash_win"; }
 poll 5 "the splash to close" splash_gone
 poll 10 "the main window with its empty document" main_title_is "フデモコ３ - [なまえ　なし]"
 maximised() { xprop -id "$main_win" _NET_WM_STATE 2>/dev/null | grep -q MAXIMIZED_VERT; }
@@ -398,11 +261,6 @@ app_pid=""
 [ "$rc" -eq 0 ] || fail "the program ended with exit code $rc"
 echo "ok: exit question No kept the program, Yes ended it with exit code 0"
 
-# Pictures for the README: at most 1024 pixels wide, 256-colour PNG.
-for picture in splash main find replace preview about; do
-    [ -s "$shots/$picture.png" ] || fail "screenshot $picture.png is missing"
-    convert "$shots/$picture.png" -resize '1024x>' -strip -colors 256 "PNG8:$shots/$picture.png" ||
-        fail "cannot shrink $picture.png"
-done
+shrink_screenshots splash main find replace preview about
 echo "screenshots in $shots"
 echo "PASS"

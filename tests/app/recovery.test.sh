@@ -28,18 +28,12 @@ export XDG_DATA_HOME="$work/data" XDG_CONFIG_HOME="$work/config"
 recovery="$work/data/fudemoko/recovery"
 
 start_program() {
-    "$app_bin" >>"$work/app.log" 2>&1 &
-    app_pid=$!
+    run_program
     poll 15 "the main window with a document" has_window '^フデモコ３ - '
 }
 recovery_files() { find "$recovery" -name '*.recovery' -type f 2>/dev/null; }
 recovery_holds() { [ "$(recovery_files | wc -l)" -eq "$1" ]; }
 copied() { keys ctrl+a ctrl+c; wait_until 3 clipboard_is "$1"; }
-file_is() {
-    [ -f "$1" ] || return 1
-    printf '%s' "$2" | sed 's/$/\r/' | iconv -f UTF-8 -t CP932 >"$work/expected" || return 1
-    cmp -s "$1" "$work/expected"
-}
 
 # --- Typed text is kept in a recovery file, readable by the user only ---------------------------
 
@@ -99,7 +93,7 @@ xdotool key --window "$(program_windows '^フデモコ３' | head -n 1)" alt+F4
 # The question's title is the document's caption alone.
 poll 10 "the question about the unsaved text" active_is "$saved"
 keys alt+n
-ended() { ! kill -0 "$app_pid" 2>/dev/null; }
+ended() { ! program_running; }
 poll 10 "the program to end" ended
 left="$(find "$recovery" -mindepth 1 2>/dev/null)"
 [ -z "$left" ] || fail "a normal end left recovery files behind: $left"

@@ -3,6 +3,7 @@
 // 255 bytes save with the same guarantees as any other.
 #include "core/SafeFile.h"
 #include "core/TextFile.h"
+#include "tests/documents/TextFileTesting.h"
 #include "tests/common/SmallDisk.h"
 
 #include <QDir>
@@ -23,20 +24,8 @@
 
 namespace {
 
-QByteArray readBytes(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return QByteArray("<unreadable>");
-    return file.readAll();
-}
-
-void writeBytes(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    QVERIFY2(file.open(QIODevice::WriteOnly | QIODevice::Truncate), qPrintable(path));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
+using TextFileTesting::readBytes;
+using TextFileTesting::writeBytes;
 
 // A file name of exactly `bytes` bytes in UTF-8: kana (3 bytes each), ASCII, then ".txt".
 QString nameOfBytes(int bytes)

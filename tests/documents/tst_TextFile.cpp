@@ -1,6 +1,7 @@
 // The text file format on real files: the reading and writing rules byte for byte, code page 932
 // as Windows decodes and encodes it, bytes that are not code page 932, and writes that fail.
 #include "core/TextFile.h"
+#include "tests/documents/TextFileTesting.h"
 #include "tests/common/SmallDisk.h"
 
 #include <QDir>
@@ -17,28 +18,9 @@
 
 namespace {
 
-QByteArray readBytes(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return QByteArray("<unreadable>");
-    return file.readAll();
-}
-
-void writeBytes(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    QVERIFY2(file.open(QIODevice::WriteOnly | QIODevice::Truncate), qPrintable(path));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
-
-QString fromUnits(std::initializer_list<char16_t> units)
-{
-    QString s;
-    for (char16_t u : units)
-        s.append(QChar(u));
-    return s;
-}
+using TextFileTesting::readBytes;
+using TextFileTesting::writeBytes;
+using TextFileTesting::fromUnits;
 
 // One line of the decoding table: the bytes of a code and the UTF-16 Windows gives for it.
 struct TableEntry {

@@ -2,6 +2,7 @@
 // in, what reading gives, and that a save without edits gives back the same bytes (plus the
 // line ends the format adds); characters code page 932 cannot hold, written as UTF-8 with a mark.
 #include "core/TextFile.h"
+#include "tests/documents/TextFileTesting.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -13,28 +14,9 @@ Q_DECLARE_METATYPE(TextFile::Encoding)
 
 namespace {
 
-QByteArray readBytes(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return QByteArray("<unreadable>");
-    return file.readAll();
-}
-
-void writeBytes(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    QVERIFY2(file.open(QIODevice::WriteOnly | QIODevice::Truncate), qPrintable(path));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
-
-QString fromUnits(std::initializer_list<char16_t> units)
-{
-    QString s;
-    for (char16_t u : units)
-        s.append(QChar(u));
-    return s;
-}
+using TextFileTesting::readBytes;
+using TextFileTesting::writeBytes;
+using TextFileTesting::fromUnits;
 
 QByteArray utf16(const QString& text, bool bigEndian)
 {

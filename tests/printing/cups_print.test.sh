@@ -10,17 +10,11 @@ build="${2:?build folder}"
 driver="$build/tests/printing_drv_CupsPrint"
 queue="fudemoko-test"
 
-skip_or_fail() {
-    if [ "${CI:-}" = "true" ]; then
-        echo "FAIL: $1"
-        exit 1
-    fi
-    echo "SKIP: $1"
-    exit 77
-}
+# shellcheck source=tests/common/tools.sh
+source "$(dirname "$0")/../common/tools.sh"
 
 [ -x "$driver" ] || { echo "FAIL: $driver is not built"; exit 1; }
-command -v cupsd >/dev/null || skip_or_fail "cupsd is not installed"
+require_tools cupsd
 for tool in lpadmin lpstat pdftotext python3; do
     command -v "$tool" >/dev/null || { echo "FAIL: $tool is missing"; exit 1; }
 done
