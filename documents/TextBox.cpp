@@ -1,12 +1,14 @@
 #include "documents/TextBox.h"
 
 #include "core/DocumentText.h"
+#include "documents/DocumentPieces.h"
 
 #include "app/platform/ClipboardText.h"
 
 #include <QAction>
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QSignalBlocker>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -24,8 +26,77 @@ QString TextBox::Text() const
 
 void TextBox::SetText(const QString& text)
 {
-    // One assignment: the document is replaced at once and the change handling runs once.
-    setPlainText(DocumentText::ToDocument(text));
+    SetText(QString(text));
+}
+
+namespace {
+
+// How much of a long text goes into the document at a time.
+constexpr qsizetype LoadPiece = 256 * 1024;
+
+// Where the last piece of `text` (at most LoadPiece long) starts: behind a line break where
+// there is one, and never between the halves of a surrogate pair.
+qsizetype lastPieceStart(const QString& text)
+{
+    const qsizetype earliest = std::max<qsizetype>(0, text.size() - LoadPiece);
+    // The last unit is left out, so the piece is never empty.
+    const qsizetype lineEnd = QStringView(text).sliced(earliest, text.size() - 1 - earliest).lastIndexOf(u'\n');
+    if (lineEnd >= 0)
+        return earliest + lineEnd + 1;
+    qsizetype cut = earliest;
+    while (cut > 0 && text[cut].isLowSurrogate() && text[cut - 1].isHighSurrogate())
+        --cut;
+    return cut;
+}
+
+}  // namespace
+
+void TextBox::SetText(QString&& text)
+{
+    DocumentText::ToDocumentInPlace(text);
+    if (text.size() <= LoadPiece) {
+        // One assignment: the document is replaced at once.
+        setPlainText(text);
+        return;
+    }
+    qsizetype cut = lastPieceStart(text);
+    {
+        // The change handling runs once, at the end of the whole text.
+        const QSignalBlocker quiet(this);
+        setPlainText(text.sliced(cut));
+    }
+    text.truncate(cut);
+    text.squeeze();
+    // The rest goes in front of it piece by piece, as one edit that cannot be undone, as
+    // setPlainText's own.
+    QTextDocument* doc = document();
+    const bool undo = doc->isUndoRedoEnabled();
+    doc->setUndoRedoEnabled(false);
+    QTextCursor front(doc);
+    front.beginEditBlock();
+    while (!text.isEmpty()) {
+        cut = lastPieceStart(text);
+        front.setPosition(0);
+        front.insertText(text.sliced(cut));
+        text.truncate(cut);
+        text.squeeze();  // gives the piece's memory back
+    }
+    front.endEditBlock();
+    doc->setUndoRedoEnabled(undo);
+    setTextCursor(QTextCursor(doc));
+}
+
+int TextBox::Find(const QString& search, int start, FindComparison comparison) const
+{
+    const qsizetype from = std::max(start, 1) - 1;
+    if (from >= TextLength())
+        return 0;  // nothing at or behind the end, an empty search text included
+    const QTextBlock block = document()->findBlock(ToDocumentPosition(int(from)));
+    DocumentPieces raw(*document(), block.position());
+    DocumentText::ProgramPieces text(raw);
+    const qsizetype at = FindTextDetail::FindInPieces(text, qsizetype(block.position()) + block.blockNumber(),
+                                                     search, from, comparison);
+    return at < 0 ? 0 : int(at + 1);
 }
 
 bool TextBox::IsEmpty() const
