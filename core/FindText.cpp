@@ -186,12 +186,12 @@ qsizetype FindFrom(QStringView T, QStringView S, qsizetype from, FindComparison 
 }
 
 qsizetype FindInPieces(TextPieces& pieces, qsizetype piecesStart, QStringView S, qsizetype from,
-                       FindComparison comparison)
+                       FindComparison comparison, qsizetype stretch)
 {
     // A window onto the text, refilled a long stretch at a time. A hit counts only once the
     // unit behind it is known (it must not start the second half of a surrogate pair there),
     // and the unit before the first start still open is kept for the same reason.
-    constexpr qsizetype Stretch = 64 * 1024;
+    stretch = std::max<qsizetype>(stretch, 1);
     const qsizetype m = S.size();
     std::vector<char16_t> window;
     qsizetype windowStart = piecesStart;  // text position of window[0]
@@ -199,7 +199,7 @@ qsizetype FindInPieces(TextPieces& pieces, qsizetype piecesStart, QStringView S,
     qsizetype search = std::max(from, piecesStart);
     bool ended = false;
     while (true) {
-        const qsizetype wanted = (search - windowStart) + m + Stretch;
+        const qsizetype wanted = (search - windowStart) + m + stretch;
         while (!ended && size < wanted) {
             if (qsizetype(window.size()) < wanted + 2)
                 window.resize(size_t(std::max(wanted + 2, qsizetype(window.size()) * 2)));

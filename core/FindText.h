@@ -25,9 +25,9 @@ qsizetype FindFrom(QStringView T, QStringView S, qsizetype from, FindComparison 
 // FindFrom over a text read piece by piece, giving the same as FindFrom on the whole text:
 // `pieces` reads the text from position `piecesStart` on, which must be 0 or a line start (or
 // any position not right behind a high surrogate), at or before `from`. Reads no further than
-// the first hit and a few units behind it.
+// the first hit and a few units behind it, searching `stretch` new units at a time.
 qsizetype FindInPieces(TextPieces& pieces, qsizetype piecesStart, QStringView S, qsizetype from,
-                       FindComparison comparison);
+                       FindComparison comparison, qsizetype stretch = 64 * 1024);
 
 // True when position `boundary` of T falls between a high and a low surrogate.
 inline bool SplitsPair(QStringView T, qsizetype boundary)

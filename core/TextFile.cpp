@@ -147,27 +147,46 @@ std::optional<uint16_t> codeBehindStandIn(unsigned char byte, char16_t c, uint16
     return std::nullopt;
 }
 
+// What writing in code page 932 makes of each unit, looked up in one table so that the check
+// costs little beside the conversion itself.
+enum class Held : unsigned char { Yes, No, HighSurrogate };
+
+const std::vector<Held>& heldTable()
+{
+    static const std::vector<Held> table = [] {
+        const DoubleByteCodes& codes = doubleByteCodes();
+        std::vector<Held> held(0x10000, Held::No);
+        for (int c = 0; c < 0x10000; ++c) {
+            const auto unit = char16_t(c);
+            if (unit < 0x80 || (unit >= 0xFF61 && unit <= 0xFF9F))
+                held[c] = Held::Yes;  // ASCII and the half-width katakana: one byte each
+            else if (isHighSurrogate(unit))
+                held[c] = Held::HighSurrogate;
+            else if (isLowSurrogate(unit) || codes.holds(unit))
+                held[c] = Held::Yes;
+        }
+        return held;
+    }();
+    return table;
+}
+
 // True when code page 932 writes every character of `text` so that it reads back as itself.
 // iconv also writes a few characters the code page lacks as a look-alike (〜 U+301C as ～,
 // ¥ as \); those count as not held. A byte stand-in is held (it is written as its byte); a lone
 // surrogate is no character, and no encoding could write it.
 bool cp932Holds(QStringView text)
 {
-    const DoubleByteCodes& codes = doubleByteCodes();
+    const Held* held = heldTable().data();
+    const char16_t* units = text.utf16();
     const qsizetype size = text.size();
     for (qsizetype i = 0; i < size; ++i) {
-        const char16_t c = text[i].unicode();
-        if (c < 0x80 || (c >= 0xFF61 && c <= 0xFF9F))
-            continue;  // ASCII and the half-width katakana: one byte each
-        if (isHighSurrogate(c)) {
-            if (i + 1 < size && isLowSurrogate(text[i + 1].unicode()))
-                return false;  // beyond the basic plane
+        const Held kind = held[units[i]];
+        if (Q_LIKELY(kind == Held::Yes))
             continue;
-        }
-        if (isLowSurrogate(c))
-            continue;
-        if (!codes.holds(c))
+        if (kind == Held::No)
             return false;
+        if (i + 1 < size && isLowSurrogate(units[i + 1]))
+            return false;  // a pair: beyond the basic plane
     }
     return true;
 }

@@ -13,6 +13,9 @@
 #include <optional>
 
 class TextPieces;
+namespace SafeFile {
+class Output;
+}
 
 namespace TextFile {
 
@@ -96,6 +99,12 @@ std::optional<Encoding> WriteContents(const QString& path, QStringView text, Enc
 // the whole text or the whole of its bytes. A code page 932 text that turns out to need UTF-8 is
 // written again from the start.
 std::optional<Encoding> WriteContents(const QString& path, TextPieces& text, Encoding encoding);
+
+// The bytes BytesFromContents gives for the text, put into `out` a stretch at a time (and put
+// again from the start if the encoding has to change); the encoding written, or nothing when
+// `out` failed. The text is converted `stretch` units at a time.
+std::optional<Encoding> StreamContents(TextPieces& text, Encoding encoding, SafeFile::Output& out,
+                                       qsizetype stretch = 64 * 1024);
 
 // ReadContents without the encoding.
 std::optional<QString> Read(const QString& path);

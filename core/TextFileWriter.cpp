@@ -8,14 +8,12 @@
 
 #include <QChar>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
 
 using TextFile::Encoding;
-
-// Units converted at a time.
-constexpr qsizetype Stretch = 64 * 1024;
 
 bool isByteStandIn(char16_t c) { return c >= TextFile::FirstByteStandIn && c <= TextFile::LastByteStandIn; }
 
@@ -32,11 +30,12 @@ bool canCut(const char16_t* text, qsizetype c)
     return true;
 }
 
-// The text in stretches of about Stretch units, each ending where it may be cut.
+// The text in stretches of about `stretch` units, each ending where it may be cut.
 class Stretches {
 public:
-    explicit Stretches(TextPieces& text)
+    Stretches(TextPieces& text, qsizetype stretch)
         : m_text(text)
+        , m_stretch(std::max<qsizetype>(stretch, 2))
     {
         m_text.Restart();
     }
@@ -48,7 +47,7 @@ public:
         std::copy(m_buffer.begin() + m_cut, m_buffer.begin() + m_size, m_buffer.begin());
         m_size -= m_cut;
         m_cut = 0;
-        qsizetype wanted = Stretch;
+        qsizetype wanted = m_stretch;
         while (true) {
             while (!m_ended && m_size < wanted) {
                 if (qsizetype(m_buffer.size()) < wanted + 2)
@@ -75,6 +74,7 @@ public:
 
 private:
     TextPieces& m_text;
+    qsizetype m_stretch;
     std::vector<char16_t> m_buffer;
     qsizetype m_size = 0;
     qsizetype m_cut = 0;
@@ -85,13 +85,13 @@ enum class Result { Written, Failed, NeedsUtf8Bom };
 
 // Code page 932, as long as the code page holds the text and its bytes would not read as
 // another encoding.
-Result writeCp932(TextPieces& text, SafeFile::Output& out)
+Result writeCp932(TextPieces& text, SafeFile::Output& out, qsizetype stretch)
 {
     TextFile::Detail::Cp932Encoder encoder;
     UnicodeText::Utf8Checker utf8;
     QByteArray start;  // the first bytes, which might read as a mark
     QByteArray bytes;
-    Stretches stretches(text);
+    Stretches stretches(text, stretch);
     auto put = [&](QByteArrayView piece) {
         utf8.Feed(piece);
         if (start.size() < 3)
@@ -114,9 +114,9 @@ Result writeCp932(TextPieces& text, SafeFile::Output& out)
 
 // UTF-8 or UTF-16 with their marks, or UTF-8 without one as long as it would read back as
 // the same text.
-Result writeUnicode(TextPieces& text, Encoding encoding, SafeFile::Output& out)
+Result writeUnicode(TextPieces& text, Encoding encoding, SafeFile::Output& out, qsizetype stretch)
 {
-    Stretches stretches(text);
+    Stretches stretches(text, stretch);
     switch (encoding) {
     case Encoding::Utf8Bom:
         if (!out.Write("\xEF\xBB\xBF"))
@@ -158,20 +158,28 @@ Result writeUnicode(TextPieces& text, Encoding encoding, SafeFile::Output& out)
 
 namespace TextFile {
 
+std::optional<Encoding> StreamContents(TextPieces& text, Encoding encoding, SafeFile::Output& out, qsizetype stretch)
+{
+    Result result = encoding == Encoding::Cp932 ? writeCp932(text, out, stretch) : writeUnicode(text, encoding, out, stretch);
+    if (result == Result::NeedsUtf8Bom) {
+        // Rather than change a child's character to "?" or to a look-alike, or write bytes that
+        // would read back as other characters.
+        encoding = Encoding::Utf8Bom;
+        if (!out.Rewind())
+            return std::nullopt;
+        result = writeUnicode(text, encoding, out, stretch);
+    }
+    if (result != Result::Written)
+        return std::nullopt;
+    return encoding;
+}
+
 std::optional<Encoding> WriteContents(const QString& path, TextPieces& text, Encoding encoding)
 {
-    Encoding written = encoding;
+    std::optional<Encoding> written;
     const bool ok = SafeFile::ReplaceWith(path, [&](SafeFile::Output& out) {
-        Result result = encoding == Encoding::Cp932 ? writeCp932(text, out) : writeUnicode(text, encoding, out);
-        if (result == Result::NeedsUtf8Bom) {
-            // Rather than change a child's character to "?" or to a look-alike, or write bytes
-            // that would read back as other characters.
-            written = Encoding::Utf8Bom;
-            if (!out.Rewind())
-                return false;
-            result = writeUnicode(text, Encoding::Utf8Bom, out);
-        }
-        return result == Result::Written;
+        written = StreamContents(text, encoding, out);
+        return written.has_value();
     });
     if (!ok)
         return std::nullopt;

@@ -13,6 +13,10 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 TextBox::TextBox(QWidget* parent)
     : QPlainTextEdit(parent)
 {
@@ -34,17 +38,18 @@ namespace {
 // How much of a long text goes into the document at a time.
 constexpr qsizetype LoadPiece = 256 * 1024;
 
-// Where the last piece of `text` (at most LoadPiece long) starts: behind a line break where
-// there is one, and never between the halves of a surrogate pair.
+// Where the last piece of `text` (about LoadPiece long) starts: behind a line break where there
+// is one, and never between the halves of a surrogate pair.
 qsizetype lastPieceStart(const QString& text)
 {
-    const qsizetype earliest = std::max<qsizetype>(0, text.size() - LoadPiece);
-    // The last unit is left out, so the piece is never empty.
-    const qsizetype lineEnd = QStringView(text).sliced(earliest, text.size() - 1 - earliest).lastIndexOf(u'\n');
-    if (lineEnd >= 0)
+    if (text.size() <= LoadPiece)
+        return 0;
+    const qsizetype earliest = text.size() - LoadPiece;
+    const qsizetype lineEnd = QStringView(text).sliced(earliest).indexOf(u'\n');
+    if (lineEnd >= 0 && earliest + lineEnd + 1 < text.size())
         return earliest + lineEnd + 1;
     qsizetype cut = earliest;
-    while (cut > 0 && text[cut].isLowSurrogate() && text[cut - 1].isHighSurrogate())
+    if (text[cut].isLowSurrogate() && text[cut - 1].isHighSurrogate())
         --cut;
     return cut;
 }
@@ -63,7 +68,7 @@ void TextBox::SetText(QString&& text)
     {
         // The change handling runs once, at the end of the whole text.
         const QSignalBlocker quiet(this);
-        setPlainText(text.sliced(cut));
+        setPlainText(QString::fromRawData(text.constData() + cut, text.size() - cut));
     }
     text.truncate(cut);
     text.squeeze();
@@ -77,9 +82,16 @@ void TextBox::SetText(QString&& text)
     while (!text.isEmpty()) {
         cut = lastPieceStart(text);
         front.setPosition(0);
-        front.insertText(text.sliced(cut));
+        // A view, not a copy: the document takes the units into its own storage.
+        front.insertText(QString::fromRawData(text.constData() + cut, text.size() - cut));
         text.truncate(cut);
         text.squeeze();  // gives the piece's memory back
+#ifdef __GLIBC__
+        // The document's tables grow by reallocation and leave free holes in the heap that
+        // would stay resident; handing them back between pieces keeps the load's peak at about
+        // what the document itself needs.
+        malloc_trim(0);
+#endif
     }
     front.endEditBlock();
     doc->setUndoRedoEnabled(undo);

@@ -31,6 +31,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         text.append(QChar(Alphabet[data[i] % AlphabetSize]));
 
     const QString document = DocumentText::ToDocument(text);
+    QString inPlace = text;
+    DocumentText::ToDocumentInPlace(inPlace);
+    FuzzCheck(inPlace == document, "the conversion in place gives the same document text",
+              [&] { return FuzzUnits(text); });
+    // The program's text read from the document's text piece by piece, into little rooms.
+    const qsizetype pieceSize = size > 0 ? 1 + data[0] % 5 : 1;
+    const qsizetype room = size > 1 ? 2 + data[1] % 5 : 2;
+    StringPieces raw(document, pieceSize);
+    DocumentText::ProgramPieces program(raw);
+    QString read;
+    for (int pass = 0; pass < 2; ++pass) {
+        read.clear();
+        char16_t buffer[8];
+        for (qsizetype got = program.Read(buffer, room); got > 0; got = program.Read(buffer, room))
+            read.append(reinterpret_cast<const QChar*>(buffer), got);
+        FuzzCheck(read == text, "the document read piece by piece gives the text",
+                  [&] { return FuzzUnits(text) + QStringLiteral("\n  gave ") + FuzzUnits(read); });
+        program.Restart();
+    }
     const QString back = DocumentText::FromDocument(document);
     FuzzCheck(back == text, "text -> document -> text is the identity",
               [&] { return FuzzUnits(text) + QStringLiteral("\n  gave ") + FuzzUnits(back); });
