@@ -31,6 +31,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         text.append(QChar(Alphabet[data[i] % AlphabetSize]));
 
     const QString document = DocumentText::ToDocument(text);
+    // The document holds each line break of what it was given as the block separator, as
+    // toRawText gives them back.
+    QString rawText = document;
+    rawText.replace(QChar(u'\n'), QChar(DocumentText::BlockSeparator));
+    const QString back = DocumentText::FromDocument(rawText);
     QString inPlace = text;
     DocumentText::ToDocumentInPlace(inPlace);
     FuzzCheck(inPlace == document, "the conversion in place gives the same document text",
@@ -38,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // The program's text read from the document's text piece by piece, into little rooms.
     const qsizetype pieceSize = size > 0 ? 1 + data[0] % 5 : 1;
     const qsizetype room = size > 1 ? 2 + data[1] % 5 : 2;
-    StringPieces raw(document, pieceSize);
+    StringPieces raw(rawText, pieceSize);
     DocumentText::ProgramPieces program(raw);
     QString read;
     for (int pass = 0; pass < 2; ++pass) {
@@ -46,12 +51,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         char16_t buffer[8];
         for (qsizetype got = program.Read(buffer, room); got > 0; got = program.Read(buffer, room))
             read.append(reinterpret_cast<const QChar*>(buffer), got);
-        FuzzCheck(read == text, "the document read piece by piece gives the text",
-                  [&] { return FuzzUnits(text) + QStringLiteral("\n  gave ") + FuzzUnits(read); });
+        FuzzCheck(read == back, "the document read piece by piece gives what reading it whole gives",
+                  [&] { return FuzzUnits(rawText) + QStringLiteral("\n  gave ") + FuzzUnits(read); });
         program.Restart();
     }
-    const QString back = DocumentText::FromDocument(document);
-    FuzzCheck(back == text, "text -> document -> text is the identity",
+    // A text that holds the stand-ins themselves (a UTF-16 file can) does not come back: the
+    // stand-ins read back as the line ends they stand for.
+    const bool holdsStandIns = text.contains(QChar(DocumentText::LoneLfStandIn))
+        || text.contains(QChar(DocumentText::LoneCrStandIn)) || text.contains(QChar(DocumentText::ParagraphSeparatorStandIn));
+    FuzzCheck(holdsStandIns || back == text, "text -> document -> text is the identity",
               [&] { return FuzzUnits(text) + QStringLiteral("\n  gave ") + FuzzUnits(back); });
 
     // Every line break of the document is a CR LF of the text, and nothing else is.
