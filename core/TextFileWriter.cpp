@@ -101,7 +101,7 @@ Result writeCp932(TextPieces& text, SafeFile::Output& out, qsizetype stretch)
     for (QStringView stretch = stretches.Next(); !stretch.isEmpty(); stretch = stretches.Next()) {
         if (!TextFile::Detail::Cp932Holds(stretch))
             return Result::NeedsUtf8Bom;
-        bytes.clear();
+        bytes.resize(0);  // keeps its room for the next stretch
         encoder.Append(stretch, bytes);
         if (!put(bytes))
             return Result::Failed;
