@@ -26,3 +26,28 @@ QString ToDocument(QStringView text);
 QString FromDocument(QStringView documentText);
 
 }  // namespace DocumentText
+
+#include "core/TextPieces.h"
+
+namespace DocumentText {
+
+// ToDocument on the string itself: the document's text is never longer than the program's.
+void ToDocumentInPlace(QString& text);
+
+// The program's text read from the document's raw text, piece by piece (FromDocument).
+class ProgramPieces : public TextPieces {
+public:
+    explicit ProgramPieces(RawPieces& raw)
+        : m_raw(raw)
+    {
+    }
+    qsizetype Read(char16_t* out, qsizetype room) override;
+    void Restart() override;
+
+private:
+    RawPieces& m_raw;
+    QStringView m_piece;
+    bool m_pendingLf = false;  // the LF of a CR LF that did not fit
+};
+
+}  // namespace DocumentText

@@ -1,8 +1,11 @@
 #include "core/FindText.h"
 
+#include "core/TextPieces.h"
+
 #include <QChar>
 #include <QVarLengthArray>
 
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -180,6 +183,47 @@ qsizetype FindFrom(QStringView T, QStringView S, qsizetype from, FindComparison 
         return from < T.size() ? from : -1;
     }
     return comparison == Loose ? findLoose(T, S, from) : findExact(T, S, from);
+}
+
+qsizetype FindInPieces(TextPieces& pieces, qsizetype piecesStart, QStringView S, qsizetype from,
+                       FindComparison comparison, qsizetype stretch)
+{
+    // A window onto the text, refilled a long stretch at a time. A hit counts only once the
+    // unit behind it is known (it must not start the second half of a surrogate pair there),
+    // and the unit before the first start still open is kept for the same reason.
+    stretch = std::max<qsizetype>(stretch, 1);
+    const qsizetype m = S.size();
+    std::vector<char16_t> window;
+    qsizetype windowStart = piecesStart;  // text position of window[0]
+    qsizetype size = 0;                   // units held
+    qsizetype search = std::max(from, piecesStart);
+    bool ended = false;
+    while (true) {
+        const qsizetype wanted = (search - windowStart) + m + stretch;
+        while (!ended && size < wanted) {
+            if (qsizetype(window.size()) < wanted + 2)
+                window.resize(size_t(std::max(wanted + 2, qsizetype(window.size()) * 2)));
+            const qsizetype got = pieces.Read(window.data() + size, qsizetype(window.size()) - size);
+            if (got == 0)
+                ended = true;
+            size += got;
+        }
+        const QStringView view(window.data(), size);
+        const qsizetype at = FindFrom(view, S, search - windowStart, comparison);
+        if (at >= 0 && (at + m < size || ended))
+            return windowStart + at;
+        if (ended)
+            return -1;
+        // Starts before this one are settled; an open hit waits for the unit behind it.
+        const qsizetype open = at >= 0 ? at : std::max(search - windowStart, size - m);
+        search = windowStart + open;
+        const qsizetype drop = open - 1;
+        if (drop > 0 && drop >= size / 2) {
+            std::copy(window.begin() + drop, window.begin() + size, window.begin());
+            windowStart += drop;
+            size -= drop;
+        }
+    }
 }
 
 }  // namespace FindTextDetail

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringView>
 
+class TextPieces;
+
 enum FindComparison { Exact, Loose };
 
 // The 1-based position of the first occurrence of S in T at or after position k (k >= 1), or 0.
@@ -19,6 +21,13 @@ namespace FindTextDetail {
 
 // The same search with 0-based positions: the first hit at or after `from`, or -1.
 qsizetype FindFrom(QStringView T, QStringView S, qsizetype from, FindComparison comparison);
+
+// FindFrom over a text read piece by piece, giving the same as FindFrom on the whole text:
+// `pieces` reads the text from position `piecesStart` on, which must be 0 or a line start (or
+// any position not right behind a high surrogate), at or before `from`. Reads no further than
+// the first hit and a few units behind it, searching `stretch` new units at a time.
+qsizetype FindInPieces(TextPieces& pieces, qsizetype piecesStart, QStringView S, qsizetype from,
+                       FindComparison comparison, qsizetype stretch = 64 * 1024);
 
 // True when position `boundary` of T falls between a high and a low surrogate.
 inline bool SplitsPair(QStringView T, qsizetype boundary)

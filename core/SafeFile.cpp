@@ -78,10 +78,36 @@ bool createTemporary(const QString& folder, QFile* file)
     return false;
 }
 
-// Writes all of `bytes` to `file` and syncs them to the disk.
-bool writeAndSync(QFile& file, QByteArrayView bytes)
+// The temporary file as the writer of ReplaceWith sees it.
+class FileOutput : public SafeFile::Output {
+public:
+    explicit FileOutput(QFile& file)
+        : m_file(file)
+    {
+    }
+    bool Write(QByteArrayView bytes) override
+    {
+        if (m_file.write(bytes.data(), bytes.size()) == bytes.size())
+            return true;
+        qCWarning(lcFiles, "cannot write %s: %s", qUtf8Printable(m_file.fileName()), qUtf8Printable(m_file.errorString()));
+        return false;
+    }
+    bool Rewind() override
+    {
+        if (m_file.seek(0) && m_file.resize(0))
+            return true;
+        qCWarning(lcFiles, "cannot rewind %s: %s", qUtf8Printable(m_file.fileName()), qUtf8Printable(m_file.errorString()));
+        return false;
+    }
+
+private:
+    QFile& m_file;
+};
+
+// Syncs what was written to `file` to the disk and closes it.
+bool syncAndClose(QFile& file)
 {
-    if (file.write(bytes.data(), bytes.size()) != bytes.size() || !file.flush()) {
+    if (!file.flush()) {
         qCWarning(lcFiles, "cannot write %s: %s", qUtf8Printable(file.fileName()), qUtf8Printable(file.errorString()));
         return false;
     }
@@ -165,6 +191,11 @@ std::optional<QByteArray> ReadRegular(const QString& path, qint64 limit)
 
 bool Replace(const QString& path, QByteArrayView bytes)
 {
+    return ReplaceWith(path, [bytes](Output& out) { return out.Write(bytes); });
+}
+
+bool ReplaceWith(const QString& path, const std::function<bool(Output&)>& write)
+{
     if (path.isEmpty())
         return false;
     const QString target = finalTarget(path);
@@ -200,7 +231,8 @@ bool Replace(const QString& path, QByteArrayView bytes)
                   qUtf8Printable(systemError()));
         return false;
     }
-    if (!writeAndSync(temporary, bytes))
+    FileOutput output(temporary);
+    if (!write(output) || !syncAndClose(temporary))
         return false;
     // rename() replaces the old file in one step: a reader sees the old or the new file, never
     // a part of one.

@@ -24,6 +24,20 @@ std::optional<QByteArray> ReadRegular(const QString& path, qint64 limit);
 // permissions. On failure the old file is left exactly as it was and no temporary stays behind.
 bool Replace(const QString& path, QByteArrayView bytes);
 
+// Where ReplaceWith's writer puts the new contents.
+class Output {
+public:
+    virtual ~Output() = default;
+    // Appends the bytes; false when they could not be written.
+    virtual bool Write(QByteArrayView bytes) = 0;
+    // Throws away everything written so far.
+    virtual bool Rewind() = 0;
+};
+
+// Replace, with the contents written a piece at a time by `write` (which gives false to give up,
+// leaving the old file as it was).
+bool ReplaceWith(const QString& path, const std::function<bool(Output&)>& write);
+
 namespace Testing {
 // Run by ReadRegular after it has taken the size of the opened file, before it reads: lets a
 // test grow the file at exactly that moment.

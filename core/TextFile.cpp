@@ -1,6 +1,7 @@
 #include "core/TextFile.h"
 
 #include "core/SafeFile.h"
+#include "core/TextPieces.h"
 #include "core/UnicodeText.h"
 
 #include <QHash>
@@ -146,27 +147,46 @@ std::optional<uint16_t> codeBehindStandIn(unsigned char byte, char16_t c, uint16
     return std::nullopt;
 }
 
+// What writing in code page 932 makes of each unit, looked up in one table so that the check
+// costs little beside the conversion itself.
+enum class Held : unsigned char { Yes, No, HighSurrogate };
+
+const std::vector<Held>& heldTable()
+{
+    static const std::vector<Held> table = [] {
+        const DoubleByteCodes& codes = doubleByteCodes();
+        std::vector<Held> held(0x10000, Held::No);
+        for (int c = 0; c < 0x10000; ++c) {
+            const auto unit = char16_t(c);
+            if (unit < 0x80 || (unit >= 0xFF61 && unit <= 0xFF9F))
+                held[c] = Held::Yes;  // ASCII and the half-width katakana: one byte each
+            else if (isHighSurrogate(unit))
+                held[c] = Held::HighSurrogate;
+            else if (isLowSurrogate(unit) || codes.holds(unit))
+                held[c] = Held::Yes;
+        }
+        return held;
+    }();
+    return table;
+}
+
 // True when code page 932 writes every character of `text` so that it reads back as itself.
 // iconv also writes a few characters the code page lacks as a look-alike (〜 U+301C as ～,
 // ¥ as \); those count as not held. A byte stand-in is held (it is written as its byte); a lone
 // surrogate is no character, and no encoding could write it.
 bool cp932Holds(QStringView text)
 {
-    const DoubleByteCodes& codes = doubleByteCodes();
+    const Held* held = heldTable().data();
+    const char16_t* units = text.utf16();
     const qsizetype size = text.size();
     for (qsizetype i = 0; i < size; ++i) {
-        const char16_t c = text[i].unicode();
-        if (c < 0x80 || (c >= 0xFF61 && c <= 0xFF9F))
-            continue;  // ASCII and the half-width katakana: one byte each
-        if (isHighSurrogate(c)) {
-            if (i + 1 < size && isLowSurrogate(text[i + 1].unicode()))
-                return false;  // beyond the basic plane
+        const Held kind = held[units[i]];
+        if (Q_LIKELY(kind == Held::Yes))
             continue;
-        }
-        if (isLowSurrogate(c))
-            continue;
-        if (!codes.holds(c))
+        if (kind == Held::No)
             return false;
+        if (i + 1 < size && isLowSurrogate(units[i + 1]))
+            return false;  // a pair: beyond the basic plane
     }
     return true;
 }
@@ -208,19 +228,44 @@ QString Decode(QByteArrayView bytes)
 
 QByteArray Encode(QStringView text)
 {
-    // A code page 932 character takes at most two bytes for its one UTF-16 unit.
-    QByteArray bytes(text.size() * 2, Qt::Uninitialized);
+    QByteArray bytes;
+    Detail::Cp932Encoder().Append(text, bytes);
+    return bytes;
+}
+
+namespace Detail {
+
+struct Cp932Encoder::Converter : ::Converter {
+    Converter()
+        : ::Converter(CodePage, Utf16)
+    {
+    }
+};
+
+Cp932Encoder::Cp932Encoder() = default;
+Cp932Encoder::~Cp932Encoder() = default;
+
+bool Cp932Holds(QStringView text) { return cp932Holds(text); }
+
+void Cp932Encoder::Append(QStringView text, QByteArray& bytes)
+{
     if (text.isEmpty())
-        return bytes;
-    Converter converter(CodePage, Utf16);
-    if (!converter.ok())
-        qFatal("iconv cannot convert to code page 932");
+        return;
+    if (!m_converter) {
+        m_converter = std::make_unique<Converter>();
+        if (!m_converter->ok())
+            qFatal("iconv cannot convert to code page 932");
+    }
+    Converter& converter = *m_converter;
+    // A code page 932 character takes at most two bytes for its one UTF-16 unit.
+    const qsizetype before = bytes.size();
+    bytes.resize(before + text.size() * 2);
 
     const char* begin = reinterpret_cast<const char*>(text.utf16());
     const char* in = begin;
     size_t inLeft = static_cast<size_t>(text.size()) * sizeof(char16_t);
-    char* out = bytes.data();
-    size_t outLeft = static_cast<size_t>(bytes.size());
+    char* out = bytes.data() + before;
+    size_t outLeft = static_cast<size_t>(text.size()) * 2;
     while (inLeft > 0) {
         const int error = converter.run(in, inLeft, out, outLeft);
         if (error == 0)
@@ -264,8 +309,10 @@ QByteArray Encode(QStringView text)
         inLeft -= static_cast<size_t>(skip) * sizeof(char16_t);
     }
     bytes.truncate(out - bytes.data());
-    return bytes;
 }
+
+}  // namespace Detail
+
 
 QString SplitLines(QStringView decoded)
 {
@@ -313,25 +360,76 @@ Encoding Detect(QByteArrayView bytes)
     return Encoding::Cp932;
 }
 
+}  // namespace TextFile
+
+namespace {
+
+// The bytes of a file decoded in `encoding`, lines not yet split.
+QString decodeAs(QByteArrayView bytes, TextFile::Encoding encoding)
+{
+    using TextFile::Encoding;
+    switch (encoding) {
+    case Encoding::Cp932:
+        return TextFile::Decode(bytes);
+    case Encoding::Utf8:
+        return UnicodeText::DecodeUtf8(bytes);
+    case Encoding::Utf8Bom:
+        return UnicodeText::DecodeUtf8(bytes.sliced(3));
+    case Encoding::Utf16LeBom:
+    case Encoding::Utf16BeBom:
+        return UnicodeText::DecodeUtf16(bytes.sliced(2), encoding == Encoding::Utf16BeBom);
+    }
+    return QString();
+}
+
+// SplitLines on the string itself when its room allows (decoding leaves room to spare), so
+// that reading a file does not hold the text twice.
+void splitLinesInPlace(QString& text)
+{
+    const qsizetype size = text.size();
+    if (size == 0)
+        return;
+    const auto* in = reinterpret_cast<const char16_t*>(text.utf16());
+    qsizetype loneCrs = 0;
+    for (qsizetype i = 0; i < size; ++i) {
+        if (in[i] == Cr && (i + 1 == size || in[i + 1] != Lf))
+            ++loneCrs;
+    }
+    // A last line without its line end gets one.
+    const bool open = in[size - 1] != Cr && !(in[size - 1] == Lf && size >= 2 && in[size - 2] == Cr);
+    const qsizetype needed = size + loneCrs + (open ? 2 : 0);
+    if (needed > text.capacity()) {
+        text = TextFile::SplitLines(text);
+        return;
+    }
+    text.resize(needed);
+    // From the back, every unit is read before anything is written over it.
+    char16_t* data = reinterpret_cast<char16_t*>(text.data());
+    qsizetype w = needed;
+    if (open) {
+        data[--w] = Lf;
+        data[--w] = Cr;
+    }
+    char16_t next = 0;
+    for (qsizetype r = size - 1; r >= 0; --r) {
+        const char16_t c = data[r];
+        if (c == Cr && next != Lf)
+            data[--w] = Lf;
+        data[--w] = c;
+        next = c;
+    }
+}
+
+}  // namespace
+
+namespace TextFile {
+
 Contents ContentsFromBytes(QByteArrayView bytes)
 {
     Contents contents;
     contents.encoding = Detect(bytes);
-    switch (contents.encoding) {
-    case Encoding::Cp932:
-        contents.text = SplitLines(Decode(bytes));
-        break;
-    case Encoding::Utf8:
-        contents.text = SplitLines(UnicodeText::DecodeUtf8(bytes));
-        break;
-    case Encoding::Utf8Bom:
-        contents.text = SplitLines(UnicodeText::DecodeUtf8(bytes.sliced(3)));
-        break;
-    case Encoding::Utf16LeBom:
-    case Encoding::Utf16BeBom:
-        contents.text = SplitLines(UnicodeText::DecodeUtf16(bytes.sliced(2), contents.encoding == Encoding::Utf16BeBom));
-        break;
-    }
+    contents.text = decodeAs(bytes, contents.encoding);
+    splitLinesInPlace(contents.text);
     return contents;
 }
 
@@ -396,8 +494,12 @@ std::optional<Contents> ReadContents(const QString& path)
     std::optional<QByteArray> bytes = SafeFile::ReadRegular(path, LargestFile);
     if (!bytes)
         return std::nullopt;
-    Contents contents = ContentsFromBytes(*bytes);
+    // The bytes go before the lines are split, so the text is never held twice besides them.
+    Contents contents;
+    contents.encoding = Detect(*bytes);
+    contents.text = decodeAs(*bytes, contents.encoding);
     bytes.reset();
+    splitLinesInPlace(contents.text);
     if (!FitsTextBox(contents.text)) {
         qCWarning(lcFiles, "not read: %s is too big for the text box", qUtf8Printable(path));
         return std::nullopt;
@@ -407,10 +509,8 @@ std::optional<Contents> ReadContents(const QString& path)
 
 std::optional<Encoding> WriteContents(const QString& path, QStringView text, Encoding encoding)
 {
-    const Encoded encoded = BytesFromContents(text, encoding);
-    if (!SafeFile::Replace(path, encoded.bytes))
-        return std::nullopt;
-    return encoded.encoding;
+    StringPieces pieces(text);
+    return WriteContents(path, pieces, encoding);
 }
 
 std::optional<QString> Read(const QString& path)

@@ -9,7 +9,13 @@
 #include <QByteArrayView>
 #include <QString>
 #include <QStringView>
+#include <memory>
 #include <optional>
+
+class TextPieces;
+namespace SafeFile {
+class Output;
+}
 
 namespace TextFile {
 
@@ -89,9 +95,40 @@ std::optional<Contents> ReadContents(const QString& path);
 // exactly as it was.
 std::optional<Encoding> WriteContents(const QString& path, QStringView text, Encoding encoding);
 
+// WriteContents for a text read piece by piece: the same bytes in the file, without ever holding
+// the whole text or the whole of its bytes. A code page 932 text that turns out to need UTF-8 is
+// written again from the start.
+std::optional<Encoding> WriteContents(const QString& path, TextPieces& text, Encoding encoding);
+
+// The bytes BytesFromContents gives for the text, put into `out` a stretch at a time (and put
+// again from the start if the encoding has to change); the encoding written, or nothing when
+// `out` failed. The text is converted `stretch` units at a time.
+std::optional<Encoding> StreamContents(TextPieces& text, Encoding encoding, SafeFile::Output& out,
+                                       qsizetype stretch = 64 * 1024);
+
 // ReadContents without the encoding.
 std::optional<QString> Read(const QString& path);
 // WriteContents for a new or code page 932 document; true when written.
 bool Write(const QString& path, QStringView text);
+
+namespace Detail {
+
+// Encode a piece at a time with one converter: the pieces give the bytes Encode gives for them
+// joined, as long as no piece ends right behind a high surrogate or a byte stand-in.
+class Cp932Encoder {
+public:
+    Cp932Encoder();
+    ~Cp932Encoder();
+    void Append(QStringView text, QByteArray& bytes);
+
+private:
+    struct Converter;
+    std::unique_ptr<Converter> m_converter;
+};
+
+// True when code page 932 writes every character of `text` so that it reads back as itself.
+bool Cp932Holds(QStringView text);
+
+}  // namespace Detail
 
 }  // namespace TextFile

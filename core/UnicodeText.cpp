@@ -136,6 +136,45 @@ QByteArray EncodeUtf16(QStringView text, bool bigEndian)
     return bytes;
 }
 
+void Utf8Checker::Feed(QByteArrayView bytes)
+{
+    if (!m_valid)
+        return;  // invalid stays invalid
+    QByteArray joined;
+    QByteArrayView data = bytes;
+    if (!m_pending.isEmpty()) {
+        joined = m_pending;
+        joined.append(bytes);
+        data = joined;
+    }
+    const auto* begin = reinterpret_cast<const unsigned char*>(data.data());
+    const qsizetype size = data.size();
+    // A sequence whose start lies in the last three bytes and that needs more than they hold
+    // waits for the next piece.
+    qsizetype keep = size;
+    for (qsizetype back = 1; back <= 3 && back <= size; ++back) {
+        const unsigned char b = begin[size - back];
+        if ((b & 0xC0) == 0x80)
+            continue;
+        const qsizetype needs = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 1;
+        if (needs > back)
+            keep = size - back;
+        break;
+    }
+    const auto* end = begin + keep;
+    for (const auto* p = begin; p < end;) {
+        const int length = sequenceLength(p, end);
+        if (length == 0) {
+            m_valid = false;
+            m_pending.clear();
+            return;
+        }
+        m_beyond = m_beyond || length > 1;
+        p += length;
+    }
+    m_pending = data.sliced(keep).toByteArray();
+}
+
 bool HoldsStandIn(QStringView text)
 {
     for (qsizetype i = 0; i < text.size(); ++i) {

@@ -23,6 +23,19 @@ QString DecodeUtf16(QByteArrayView bytes, bool bigEndian);
 // Text to UTF-16, every unit as it is.
 QByteArray EncodeUtf16(QStringView text, bool bigEndian);
 
+// IsUtf8Beyond7Bit over bytes given a piece at a time, pieces cut anywhere.
+class Utf8Checker {
+public:
+    void Feed(QByteArrayView bytes);
+    // IsUtf8Beyond7Bit of all the pieces fed, joined.
+    bool IsUtf8Beyond7Bit() const { return m_valid && m_pending.isEmpty() && m_beyond; }
+
+private:
+    QByteArray m_pending;  // the start of a sequence the last piece cut
+    bool m_valid = true;
+    bool m_beyond = false;
+};
+
 // True when the text holds a byte stand-in that is not the second half of a surrogate pair.
 bool HoldsStandIn(QStringView text);
 

@@ -7,6 +7,7 @@
 #include "app/platform/Platform.h"
 #include "core/TextFile.h"
 #include "documents/DocumentHost.h"
+#include "documents/DocumentPieces.h"
 #include "documents/TextBox.h"
 #include "documents/frmEdit.h"
 
@@ -99,8 +100,9 @@ bool WriteDocument(frmEdit* target, const QString& path)
 {
     if (!target)
         return false;
-    const std::optional<TextFile::Encoding> written =
-        TextFile::WriteContents(path, target->txtEdit->Text(), target->Encoding());
+    // Straight from the document to the file, without the whole text in between.
+    DocumentProgramText text(*target->txtEdit->document());
+    const std::optional<TextFile::Encoding> written = TextFile::WriteContents(path, text, target->Encoding());
     if (!written) {
         // The child must know the text is not safe yet, or a later No throws it away.
         Platform().messageBoxes().MsgBox(target, SaveFailedText + QChar(u'\n') + path,

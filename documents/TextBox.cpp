@@ -1,6 +1,7 @@
 #include "documents/TextBox.h"
 
 #include "core/DocumentText.h"
+#include "documents/DocumentPieces.h"
 
 #include "app/platform/ClipboardText.h"
 
@@ -11,9 +12,14 @@
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QSignalBlocker>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 TextBox::TextBox(QWidget* parent)
     : QPlainTextEdit(parent)
@@ -69,8 +75,85 @@ QString TextBox::Text() const
 
 void TextBox::SetText(const QString& text)
 {
-    // One assignment: the document is replaced at once and the change handling runs once.
-    setPlainText(DocumentText::ToDocument(text));
+    SetText(QString(text));
+}
+
+namespace {
+
+// How much of a long text goes into the document at a time.
+constexpr qsizetype LoadPiece = 256 * 1024;
+
+// Where the last piece of `text` (about LoadPiece long) starts: behind a line break where there
+// is one, and never between the halves of a surrogate pair.
+qsizetype lastPieceStart(const QString& text)
+{
+    if (text.size() <= LoadPiece)
+        return 0;
+    const qsizetype earliest = text.size() - LoadPiece;
+    const qsizetype lineEnd = QStringView(text).sliced(earliest).indexOf(u'\n');
+    if (lineEnd >= 0 && earliest + lineEnd + 1 < text.size())
+        return earliest + lineEnd + 1;
+    qsizetype cut = earliest;
+    if (text[cut].isLowSurrogate() && text[cut - 1].isHighSurrogate())
+        --cut;
+    return cut;
+}
+
+}  // namespace
+
+void TextBox::SetText(QString&& text)
+{
+    DocumentText::ToDocumentInPlace(text);
+    if (text.size() <= LoadPiece) {
+        // One assignment: the document is replaced at once.
+        setPlainText(text);
+        return;
+    }
+    qsizetype cut = lastPieceStart(text);
+    {
+        // The change handling runs once, at the end of the whole text.
+        const QSignalBlocker quiet(this);
+        setPlainText(QString::fromRawData(text.constData() + cut, text.size() - cut));
+    }
+    text.truncate(cut);
+    text.squeeze();
+    // The rest goes in front of it piece by piece, as one edit that cannot be undone, as
+    // setPlainText's own.
+    QTextDocument* doc = document();
+    const bool undo = doc->isUndoRedoEnabled();
+    doc->setUndoRedoEnabled(false);
+    QTextCursor front(doc);
+    front.beginEditBlock();
+    while (!text.isEmpty()) {
+        cut = lastPieceStart(text);
+        front.setPosition(0);
+        // A view, not a copy: the document takes the units into its own storage.
+        front.insertText(QString::fromRawData(text.constData() + cut, text.size() - cut));
+        text.truncate(cut);
+        text.squeeze();  // gives the piece's memory back
+#ifdef __GLIBC__
+        // The document's tables grow by reallocation and leave free holes in the heap that
+        // would stay resident; handing them back between pieces keeps the load's peak at about
+        // what the document itself needs.
+        malloc_trim(0);
+#endif
+    }
+    front.endEditBlock();
+    doc->setUndoRedoEnabled(undo);
+    setTextCursor(QTextCursor(doc));
+}
+
+int TextBox::Find(const QString& search, int start, FindComparison comparison) const
+{
+    const qsizetype from = std::max(start, 1) - 1;
+    if (from >= TextLength())
+        return 0;  // nothing at or behind the end, an empty search text included
+    const QTextBlock block = document()->findBlock(ToDocumentPosition(int(from)));
+    DocumentPieces raw(*document(), block.position());
+    DocumentText::ProgramPieces text(raw);
+    const qsizetype at = FindTextDetail::FindInPieces(text, qsizetype(block.position()) + block.blockNumber(),
+                                                     search, from, comparison);
+    return at < 0 ? 0 : int(at + 1);
 }
 
 bool TextBox::IsEmpty() const

@@ -2,6 +2,8 @@
 // txtEdit: a QPlainTextEdit seen through the text box terms the program uses. Line breaks in
 // Text are CR LF (two characters in every position and length); a lone LF or lone CR inside a
 // line is kept as it is; Text set is Text read back, exactly.
+#include "core/FindText.h"
+
 #include <QList>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -17,6 +19,13 @@ public:
 
     QString Text() const;
     void SetText(const QString& text);
+    // The same, taking the string over: it is turned into the document's form in place and
+    // handed to the document a piece at a time from its end, each piece freed once it is in, so
+    // a long text is never held twice besides the document.
+    void SetText(QString&& text);
+    // FindText(Text(), search, start, comparison), reading the document from the line of
+    // `start` on and no further than the first hit.
+    int Find(const QString& search, int start, FindComparison comparison) const;
     // True when the text is empty, in constant time.
     bool IsEmpty() const;
     // Length of Text, CR LF counted as two.

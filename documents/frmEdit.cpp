@@ -154,7 +154,7 @@ void frmEdit::Load()
             return;
         }
         m_encoding = contents->encoding;
-        txtEdit->SetText(contents->text);
+        txtEdit->SetText(std::move(contents->text));  // the text is not held twice
     } else {
         SetCaption(NoNameCaption);
     }

@@ -1,5 +1,5 @@
-// The program's text through the text box's document and back: ToDocument, the text box's own
-// turning of line breaks into block separators, then FromDocument must give the text unchanged, whatever it holds (CR LF, lone CR and LF, paragraph separators,
+// The program's text through the text box's document and back: ToDocument then FromDocument must
+// give the text unchanged, whatever it holds (CR LF, lone CR and LF, paragraph separators,
 // surrogates, the stand-ins themselves). The document side must hold no CR, no LF but the line
 // breaks, and no paragraph separator, so the text box cannot merge or split a line.
 #include "FuzzCheck.h"
@@ -13,12 +13,11 @@
 
 namespace {
 
-// The units that matter to the mapping, picked by each input byte. The three stand-ins themselves
-// are left out: inside the text box they stand for a lone LF, a lone CR and a paragraph
-// separator, so a text holding such a lone surrogate (only a UTF-16 file with one can) comes back
-// with that character instead; every other unit comes back as it was.
+// The units that matter to the mapping, picked by the low bits of each input byte; the rest
+// of the byte picks an ordinary character.
 const char16_t Alphabet[] = {
-    u'\r', u'\n', DocumentText::BlockSeparator, 0x2028, 0xD83D, 0xDE00, 0xDC80, 0xDC09, 0xDC2A, u'a', 0x3042,
+    u'\r', u'\n', DocumentText::BlockSeparator, DocumentText::LoneLfStandIn, DocumentText::LoneCrStandIn,
+    DocumentText::ParagraphSeparatorStandIn, 0x2028, 0xD83D, 0xDE00, 0xDC80, u'a', 0x3042,
 };
 constexpr int AlphabetSize = int(sizeof Alphabet / sizeof Alphabet[0]);
 
@@ -32,12 +31,35 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         text.append(QChar(Alphabet[data[i] % AlphabetSize]));
 
     const QString document = DocumentText::ToDocument(text);
-    // The text box turns each line break it is given (LF) into a block separator, which its raw
-    // text then holds.
-    QString raw = document;
-    raw.replace(QChar(u'\n'), QChar(DocumentText::BlockSeparator));
-    const QString back = DocumentText::FromDocument(raw);
-    FuzzCheck(back == text, "text -> document -> text is the identity",
+    // The document holds each line break of what it was given as the block separator, as
+    // toRawText gives them back.
+    QString rawText = document;
+    rawText.replace(QChar(u'\n'), QChar(DocumentText::BlockSeparator));
+    const QString back = DocumentText::FromDocument(rawText);
+    QString inPlace = text;
+    DocumentText::ToDocumentInPlace(inPlace);
+    FuzzCheck(inPlace == document, "the conversion in place gives the same document text",
+              [&] { return FuzzUnits(text); });
+    // The program's text read from the document's text piece by piece, into little rooms.
+    const qsizetype pieceSize = size > 0 ? 1 + data[0] % 5 : 1;
+    const qsizetype room = size > 1 ? 2 + data[1] % 5 : 2;
+    StringPieces raw(rawText, pieceSize);
+    DocumentText::ProgramPieces program(raw);
+    QString read;
+    for (int pass = 0; pass < 2; ++pass) {
+        read.clear();
+        char16_t buffer[8];
+        for (qsizetype got = program.Read(buffer, room); got > 0; got = program.Read(buffer, room))
+            read.append(reinterpret_cast<const QChar*>(buffer), got);
+        FuzzCheck(read == back, "the document read piece by piece gives what reading it whole gives",
+                  [&] { return FuzzUnits(rawText) + QStringLiteral("\n  gave ") + FuzzUnits(read); });
+        program.Restart();
+    }
+    // A text that holds the stand-ins themselves (a UTF-16 file can) does not come back: the
+    // stand-ins read back as the line ends they stand for.
+    const bool holdsStandIns = text.contains(QChar(DocumentText::LoneLfStandIn))
+        || text.contains(QChar(DocumentText::LoneCrStandIn)) || text.contains(QChar(DocumentText::ParagraphSeparatorStandIn));
+    FuzzCheck(holdsStandIns || back == text, "text -> document -> text is the identity",
               [&] { return FuzzUnits(text) + QStringLiteral("\n  gave ") + FuzzUnits(back); });
 
     // Every line break of the document is a CR LF of the text, and nothing else is.

@@ -1,9 +1,10 @@
-// FindText in both comparisons against a plain search that tries one start position after the
+// FindText in both comparisons, and the same search read piece by piece, against a plain search that tries one start position after the
 // other and compares unit by unit, with the loose equivalences worked out here on their own
 // from Unicode. Short texts are searched from every start, longer ones hit after hit.
 #include "FuzzCheck.h"
 
 #include "core/FindText.h"
+#include "core/TextPieces.h"
 
 #include <QChar>
 #include <QString>
@@ -11,6 +12,7 @@
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cstddef>
+#include <algorithm>
 #include <cstdint>
 
 namespace {
@@ -100,6 +102,11 @@ char16_t OtherForm(char16_t c)
     return QChar::toUpper(c);
 }
 
+// Pieces and stretches of the search read piece by piece (as the text box reads its document),
+// chosen by the input.
+int g_pieceSize = 1;
+int g_stretch = 1;
+
 void Compare(const QString& T, const QString& S, int k, FindComparison comparison)
 {
     const int got = FindText(T, S, k, comparison);
@@ -108,6 +115,16 @@ void Compare(const QString& T, const QString& S, int k, FindComparison compariso
         return QStringLiteral("%1 T=[%2] S=[%3] k=%4: %5, expected %6")
             .arg(comparison == Exact ? "exact" : "loose", FuzzUnits(T), FuzzUnits(S))
             .arg(k).arg(got).arg(want);
+    });
+    // Read piece by piece, from the start of the line of k (or the text's start).
+    const qsizetype from = std::max(k, 1) - 1;
+    const qsizetype lineStart = from > 0 && from <= T.size() ? T.lastIndexOf(QChar(u'\n'), from - 1) + 1 : 0;
+    StringPieces pieces(QStringView(T).sliced(lineStart), g_pieceSize);
+    const qsizetype streamed = FindTextDetail::FindInPieces(pieces, lineStart, S, from, comparison, g_stretch);
+    FuzzCheck(streamed + 1 == got, "the search read piece by piece agrees with the whole-text search", [&] {
+        return QStringLiteral("%1 T=[%2] S=[%3] k=%4 pieces %5 stretch %6: %7, expected %8")
+            .arg(comparison == Exact ? "exact" : "loose", FuzzUnits(T), FuzzUnits(S))
+            .arg(k).arg(g_pieceSize).arg(g_stretch).arg(streamed + 1).arg(got);
     });
 }
 
@@ -122,6 +139,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const int searchLength = in.ConsumeIntegralInRange(0, 6);
     const bool searchFromText = in.ConsumeBool();
     const int extraStart = in.ConsumeIntegral<uint16_t>();
+    g_pieceSize = in.ConsumeIntegralInRange(1, 9);
+    g_stretch = in.ConsumeIntegralInRange(1, 9);
     QString S;
     for (int j = 0; j < searchLength; ++j)
         S += QChar(TakeUnit(in));

@@ -1,10 +1,13 @@
-// Any bytes read as a text file: reading never fails, the text follows the reading rules in the
+// Any bytes read as a text file (and the text written piece by piece gives the same bytes as
+// written whole): reading never fails, the text follows the reading rules in the
 // encoding the file is read in, and writing it back in that encoding gives the same bytes plus
 // the line ends the format adds (code page 932: the same text, as characters held twice may
 // change their code); any text written comes back as the same characters.
 #include "FuzzCheck.h"
 
+#include "core/SafeFile.h"
 #include "core/TextFile.h"
+#include "core/TextPieces.h"
 
 #include <QByteArray>
 #include <QString>
@@ -113,6 +116,35 @@ bool OnlyWholePairs(const QString& text)
     return true;
 }
 
+// The bytes of a write kept in memory.
+struct Memory : SafeFile::Output {
+    QByteArray bytes;
+    bool Write(QByteArrayView more) override
+    {
+        bytes.append(more);
+        return true;
+    }
+    bool Rewind() override
+    {
+        bytes.clear();
+        return true;
+    }
+};
+
+// The writer that reads the text piece by piece gives the whole-text writer's bytes.
+void CheckStreamed(const QString& text, Encoding encoding, const TextFile::Encoded& whole, qsizetype pieceSize,
+                   qsizetype stretch)
+{
+    StringPieces pieces(text, pieceSize);
+    Memory memory;
+    const std::optional<Encoding> written = TextFile::StreamContents(pieces, encoding, memory, stretch);
+    FuzzCheck(written == whole.encoding && memory.bytes == whole.bytes,
+              "writing piece by piece gives the bytes of writing the whole text", [&] {
+                  return QStringLiteral("text %1\npieces %2 stretch %3\nstreamed %4\nwhole %5")
+                      .arg(FuzzUnits(text)).arg(pieceSize).arg(stretch).arg(Hex(memory.bytes), Hex(whole.bytes));
+              });
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -140,6 +172,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     FuzzCheck(saved.encoding == read.encoding || cp932WouldReadAsUtf8, "a text is saved in the encoding it was read in", [&] {
         return QStringLiteral("bytes %1\nsaved %2").arg(Hex(bytes), Hex(saved.bytes));
     });
+    const qsizetype pieceSize = size > 0 ? 1 + data[0] % 7 : 1;
+    const qsizetype stretch = size > 1 ? 2 + data[1] % 7 : 2;
+    CheckStreamed(read.text, read.encoding, saved, pieceSize, stretch);
     const TextFile::Contents reopened = TextFile::ContentsFromBytes(saved.bytes);
     FuzzCheck(reopened.text == read.text + QStringLiteral("\r\n") && reopened.encoding == saved.encoding,
               "read, write and read again gives the same text and one CR LF", [&] {
@@ -160,6 +195,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     QString typed(qsizetype(size / 2), Qt::Uninitialized);
     std::memcpy(typed.data(), data, size_t(typed.size()) * sizeof(QChar));
     const TextFile::Encoded written = TextFile::BytesFromContents(typed, Encoding::Cp932);
+    CheckStreamed(typed, Encoding::Cp932, written, pieceSize, stretch);
+    for (const Encoding other : {Encoding::Utf8, Encoding::Utf16LeBom})
+        CheckStreamed(typed, other, TextFile::BytesFromContents(typed, other), pieceSize, stretch);
     FuzzCheck(written.bytes.endsWith("\r\n") && written.bytes.size() <= 3 * typed.size() + 5,
               "writing any text gives its bytes and one CR LF", [&] { return FuzzUnits(typed); });
     typed.remove(QChar(u'\r'));

@@ -96,7 +96,7 @@ void frmFindStr::cmdSearch_Click()
     const QString search = txtSearch->text();
     const int start = chkTop->isChecked() ? 1 : box->SelStart() + box->SelLength() + 1;
     const FindComparison comparison = chkMoji->isChecked() ? Exact : Loose;
-    const int found = FindText(box->Text(), search, start, comparison);
+    const int found = box->Find(search, start, comparison);
     if (found == 0) {
         Platform().messageBoxes().MsgBox(this, QStringLiteral("ことばを　さがすことが　おわりました。"),
                                          MsgStyle::OkInformation, QString());

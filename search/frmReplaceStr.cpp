@@ -127,7 +127,7 @@ void frmReplaceStr::cmdReplace_Click()
     } else {
         start = box->SelStart() + 1;
     }
-    const int found = FindText(box->Text(), search, start, Exact);
+    const int found = box->Find(search, start, Exact);
     if (found == 0) {
         FoundNext = kFalse;
         QPointer<frmReplaceStr> self = this;

@@ -1,5 +1,7 @@
 // The text box adaptor: the program's text with CR LF line breaks over a QPlainTextEdit.
 #include "app/platform/QtClipboardText.h"
+#include "core/TextFile.h"
+#include "documents/DocumentPieces.h"
 #include "documents/TextBox.h"
 #include "tests/common/TestApp.h"
 
@@ -11,6 +13,7 @@
 #include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QTextBlock>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QWidget>
 
@@ -47,10 +50,110 @@ struct ProbeBox : TextBox {
 
 }  // namespace
 
+// The units of a text as hexadecimal numbers, for a failure message.
+QString hex(const QString& text)
+{
+    QString out;
+    for (const QChar c : text)
+        out += QString::number(c.unicode(), 16) + u' ';
+    return out;
+}
+
 class tst_TextBox : public QObject {
     Q_OBJECT
 
 private slots:
+    // The save reads the document straight into the file: the same bytes and encoding as the
+    // whole text written at once, also when the document was edited into many pieces.
+    void documentSavesTheBytesOfItsWholeText()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("saved.txt"));
+        TextBox box;
+        QString text;
+        for (int i = 0; i < 30'000; ++i)
+            text += QStringLiteral("ねこ%1\r\n").arg(i) + (i % 7 ? QString() : units({0xDC81, 0x8868, u'\n', u'\r'}));
+        box.SetText(text);
+        box.SetSelStart(box.TextLength() / 3);
+        box.SetSelText(units({0xD83D, 0xDE00, 0x2029}));  // late: the code page cannot hold it
+        box.SetSelStart(5);
+        box.SetSelText(QStringLiteral("\r\nいぬ"));
+        for (const TextFile::Encoding encoding : {TextFile::Encoding::Cp932, TextFile::Encoding::Utf8,
+                                                  TextFile::Encoding::Utf16BeBom}) {
+            const TextFile::Encoded whole = TextFile::BytesFromContents(box.Text(), encoding);
+            DocumentProgramText pieces(*box.document());
+            QCOMPARE(TextFile::WriteContents(path, pieces, encoding), std::optional<TextFile::Encoding>(whole.encoding));
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QVERIFY(file.readAll() == whole.bytes);
+        }
+    }
+
+    // The box's find reads the document itself, from the line of the start on; it must give
+    // what FindText gives on the whole text, also after edits have cut the document's storage
+    // into many pieces, for searches across line ends and for every start.
+    void findAgreesWithFindTextOnTheWholeText()
+    {
+        QRandomGenerator random(20240713);
+        const QStringList pieces = {QStringLiteral("ね"), QStringLiteral("ネ"), QStringLiteral("a"),
+                                    QStringLiteral("A"), QStringLiteral("\r\n"), QStringLiteral("\n"),
+                                    QStringLiteral("\r"), units({0xD83D, 0xDE00}), units({0xDC80}),
+                                    units({0x2029})};
+        auto randomText = [&](int count) {
+            QString s;
+            for (int i = 0; i < count; ++i)
+                s += pieces[random.bounded(int(pieces.size()))];
+            return s;
+        };
+        TextBox box;
+        for (int round = 0; round < 60; ++round) {
+            box.SetText(randomText(random.bounded(12)));
+            // A few edits, so the document holds its text in several places.
+            for (int edit = 0; edit < 3; ++edit) {
+                box.SetSelStart(random.bounded(box.TextLength() + 1));
+                box.SetSelText(randomText(random.bounded(3)));
+            }
+            const QString text = box.Text();
+            for (int search = 0; search < 4; ++search) {
+                QString S = randomText(random.bounded(3));
+                if (search % 2 && !text.isEmpty())
+                    S = text.mid(random.bounded(int(text.size())), random.bounded(1, 5));
+                for (const FindComparison comparison : {Exact, Loose}) {
+                    for (int k = 1; k <= text.size() + 2; ++k) {
+                        QVERIFY2(box.Find(S, k, comparison) == FindText(text, S, k, comparison),
+                                 qPrintable(QStringLiteral("text %1 search %2 start %3")
+                                                .arg(hex(text), hex(S)).arg(k)));
+                    }
+                }
+            }
+        }
+    }
+
+    // A long text goes into the document a piece at a time: it must read back exactly, with
+    // the change handling run once, nothing to undo and the caret at the start, like a short one.
+    void longTextLoadsLikeAShortOne()
+    {
+        QString text;
+        const QStringList lines = {QStringLiteral("きょうは　はれ。"), units({0xD83D, 0xDE00, u'x'}),
+                                   QStringLiteral("a\nb\rc"), units({0xDC80, 0x2029}), QString()};
+        for (int i = 0; text.size() < 700'000; ++i)
+            text += lines[i % lines.size()] + QStringLiteral("\r\n");
+        text += QString(300'000, QChar(u'z'));  // a last line longer than a piece
+        text += units({0xD83D, 0xDE00});
+        TextBox box;
+        box.SetText(QStringLiteral("old"));
+        box.SetSelStart(2);
+        QSignalSpy changes(&box, &TextBox::Change);
+        box.SetText(QString(text));
+        QCOMPARE(changes.count(), 1);
+        QCOMPARE(box.TextLength(), text.size());
+        QVERIFY(box.Text() == text);
+        QVERIFY(!box.document()->isUndoAvailable());
+        QCOMPARE(box.SelStart(), 0);
+        QCOMPARE(box.SelLength(), 0);
+        QCOMPARE(box.Find(units({0xD83D, 0xDE00}), 1, Loose), text.indexOf(units({0xD83D, 0xDE00})) + 1);
+    }
+
     void textReadsBackExactly_data()
     {
         QTest::addColumn<QString>("text");

@@ -1,10 +1,13 @@
 // Text files in UTF-8 and UTF-16 on real files, byte for byte: which encoding a file is read
 // in, what reading gives, and that a save without edits gives back the same bytes (plus the
 // line ends the format adds); characters code page 932 cannot hold, written as UTF-8 with a mark.
+#include "core/SafeFile.h"
 #include "core/TextFile.h"
+#include "core/TextPieces.h"
 #include "tests/documents/TextFileTesting.h"
 
 #include <QFile>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -42,6 +45,68 @@ class tst_TextFileEncodings : public QObject {
     QString path(const QString& name) const { return m_dir.filePath(name); }
 
 private slots:
+    // Writing a text read piece by piece gives, on disk, the bytes and the encoding that the
+    // whole-text writer gives, for every encoding: stand-ins, lone CR and LF, surrogate pairs,
+    // characters the code page lacks (early and late), code page bytes that read as UTF-8 or as
+    // a mark, and the empty text. The stretches are tiny here, so every kind of unit meets a seam.
+    void streamedWriteGivesTheWholeTextBytes_data()
+    {
+        QTest::addColumn<QString>("text");
+        auto units = [](std::initializer_list<char16_t> list) {
+            QString s;
+            for (char16_t c : list)
+                s += QChar(c);
+            return s;
+        };
+        QTest::newRow("empty") << QString();
+        QTest::newRow("Japanese lines") << QStringLiteral("ねこ\r\nいぬ　と　ネコ\r\n");
+        QTest::newRow("lone CR and LF") << QStringLiteral("a\rb\nc\r\n\r");
+        QTest::newRow("byte stand-ins before kanji") << units({0xDC81, 0x8868, 0xDC81, u'a', 0xDCE0, 0xFA11, 0xDCFF});
+        QTest::newRow("surrogate pair late") << QString(300, QChar(0x3042)) + units({0xD83D, 0xDE00}) + u'x';
+        QTest::newRow("look-alike late") << QString(300, QChar(u'a')) + QChar(0x301C);
+        QTest::newRow("reads as UTF-8") << QString::fromUtf8("\xef\xbe\x83\xef\xbd\xb7");  // ﾃｷ is C3 B7
+        QTest::newRow("starts like a mark") << QString::fromUtf8("\xef\xbd\xa5\xef\xbd\xbf") + u'a';
+        QTest::newRow("leading FEFF") << units({0xFEFF, u'a'});
+        QTest::newRow("lone surrogates") << units({0xD800, u'a', 0xDE00, 0xD83D});
+        QRandomGenerator random(4242);
+        const char16_t alphabet[] = {u'a', u'\r', u'\n', 0x3042, 0xFF76, 0xD83D, 0xDE00, 0xDC81,
+                                     0xDCE0, 0x8868, 0x2029, 0x301C, 0xFEFF};
+        for (int row = 0; row < 12; ++row) {
+            QString text;
+            const int length = random.bounded(400);
+            for (int i = 0; i < length; ++i)
+                text += QChar(alphabet[random.bounded(int(std::size(alphabet)) - (row < 6 ? 3 : 0))]);
+            QTest::addRow("random %d", row) << text;
+        }
+    }
+    void streamedWriteGivesTheWholeTextBytes()
+    {
+        QFETCH(QString, text);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("streamed.txt"));
+        for (const Encoding encoding : {Encoding::Cp932, Encoding::Utf8, Encoding::Utf8Bom, Encoding::Utf16LeBom,
+                                        Encoding::Utf16BeBom}) {
+            const TextFile::Encoded whole = TextFile::BytesFromContents(text, encoding);
+            for (const qsizetype pieceSize : {1, 3, 64}) {
+                StringPieces pieces(text, pieceSize);
+                // Through the file writer, in its usual stretches.
+                QCOMPARE(TextFile::WriteContents(path, pieces, encoding), std::optional<Encoding>(whole.encoding));
+                QCOMPARE(readBytes(path), whole.bytes);
+                // And in stretches of a few units, into memory.
+                for (const qsizetype stretch : {2, 3, 5}) {
+                    struct Memory : SafeFile::Output {
+                        QByteArray bytes;
+                        bool Write(QByteArrayView more) override { bytes.append(more); return true; }
+                        bool Rewind() override { bytes.clear(); return true; }
+                    } memory;
+                    QCOMPARE(TextFile::StreamContents(pieces, encoding, memory, stretch),
+                             std::optional<Encoding>(whole.encoding));
+                    QCOMPARE(memory.bytes, whole.bytes);
+                }
+            }
+        }
+    }
+
     void initTestCase() { QVERIFY(m_dir.isValid()); }
 
     // A file as other programs write it: read in which encoding, as what text, and saved

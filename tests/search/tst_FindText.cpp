@@ -1,4 +1,5 @@
 #include "core/FindText.h"
+#include "core/TextPieces.h"
 
 #include "ReplaceStepReference.h"
 
@@ -8,6 +9,15 @@
 Q_DECLARE_METATYPE(FindComparison)
 
 namespace {
+
+// The units of a text as hexadecimal numbers, for a failure message.
+QString units(const QString& text)
+{
+    QString out;
+    for (const QChar c : text)
+        out += QString::number(c.unicode(), 16) + u' ';
+    return out;
+}
 
 QString u(std::initializer_list<char16_t> units)
 {
@@ -35,6 +45,68 @@ int naiveFindLoose(const QString& T, const QString& S, int k)
 class tst_FindText : public QObject {
     Q_OBJECT
 private slots:
+    // The search over a text read piece by piece (as the text box reads its document) against
+    // the search over the whole text: every start, pieces of every small size, hits across the
+    // seams, surrogate pairs and CR LF cut by them, both comparisons.
+    void piecewiseSearchAgreesWithTheWholeText_data()
+    {
+        QTest::addColumn<FindComparison>("comparison");
+        QTest::newRow("exact") << Exact;
+        QTest::newRow("loose") << Loose;
+    }
+    void piecewiseSearchAgreesWithTheWholeText()
+    {
+        QFETCH(FindComparison, comparison);
+        const char16_t alphabet[] = {u'a', u'A', u'b', 0x3042, 0x30A2, u'\r', u'\n', 0xD83D, 0xDE00, 0xDC80};
+        QRandomGenerator random(comparison == Exact ? 7 : 8);
+        auto randomText = [&](int length) {
+            QString s;
+            for (int i = 0; i < length; ++i)
+                s += QChar(alphabet[random.bounded(int(std::size(alphabet)))]);
+            return s;
+        };
+        for (int round = 0; round < 300; ++round) {
+            const QString T = randomText(random.bounded(40));
+            QString S = randomText(random.bounded(5));
+            if (!T.isEmpty() && random.bounded(2)) {
+                const int at = random.bounded(int(T.size()));
+                S = T.mid(at, random.bounded(1, 5));
+            }
+            // The pieces may begin at any line start at or before the search start.
+            const qsizetype lineStart = random.bounded(2) ? 0 : T.indexOf(QChar(u'\n')) + 1;
+            for (const qsizetype pieceSize : {1, 2, 3, 7, 64}) {
+                for (qsizetype from = lineStart; from <= T.size() + 1; ++from) {
+                    StringPieces pieces(QStringView(T).sliced(lineStart), pieceSize);
+                    const qsizetype got =
+                        FindTextDetail::FindInPieces(pieces, lineStart, S, from, comparison, pieceSize);
+                    const qsizetype want = FindTextDetail::FindFrom(T, S, from, comparison);
+                    QVERIFY2(got == want, qPrintable(QStringLiteral("T=%1 S=%2 from=%3 pieces of %4: %5, expected %6")
+                                                         .arg(units(T), units(S)).arg(from).arg(pieceSize).arg(got).arg(want)));
+                }
+            }
+        }
+    }
+
+    // A long text read in its usual stretches: a hit right at the seam of two stretches, a
+    // search text longer than a stretch, and the last hit at the very end.
+    void piecewiseSearchFindsAcrossLongStretches()
+    {
+        QString T(200'000, QChar(0x3042));
+        const QString word = QStringLiteral("ねこ\r\nネコ");
+        for (const qsizetype at : {qsizetype(65'534), qsizetype(131'070), T.size() - word.size()})
+            T.replace(at, word.size(), word);
+        const QString longWord = T.mid(60'000, 80'000);
+        for (const QString& S : {word, QStringLiteral("ネコ\r\nねこ"), longWord}) {
+            for (const qsizetype from : {qsizetype(0), qsizetype(65'535), qsizetype(131'071), T.size() - 3}) {
+                for (const FindComparison comparison : {Exact, Loose}) {
+                    StringPieces pieces(T, 4096);
+                    QCOMPARE(FindTextDetail::FindInPieces(pieces, 0, S, from, comparison),
+                             FindTextDetail::FindFrom(T, S, from, comparison));
+                }
+            }
+        }
+    }
+
     void table_data();
     void table();
     void bothComparisonsAgree_data();
