@@ -236,22 +236,6 @@ void BM_Preview50MFirstPage(benchmark::State& state)
     }
 }
 
-// The layout alone: the same page breaks found on a page that keeps no drawing.
-class BreaksOnly : public PageLayoutHost {
-public:
-    explicit BreaksOnly(PageSurface& surface)
-        : m_surface(surface)
-    {
-    }
-    PageSurface& Surface() override { return m_surface; }
-    void StartNewPage() override { }
-    // As the document window's page-header option starts: off.
-    bool HeaderOption() override { return false; }
-    QString Caption() override { return QString(); }
-
-private:
-    PageSurface& m_surface;
-};
 
 int g_layoutPages50M = 0;
 
@@ -268,7 +252,8 @@ void BM_Layout50M(benchmark::State& state)
         page.SetScaleMode(ScaleMode::Millimeters);
         printer.SetScaleMode(ScaleMode::Millimeters);
         Module1::MeasurePage(printer, page);
-        BreaksOnly host(page);
+        // The layout alone: the same page breaks found on a page that keeps no drawing.
+        PlainPageHost host(page);
         PageLayout run(host);
         run.Begin();
         run.TakeText(text);

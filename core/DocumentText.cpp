@@ -48,29 +48,9 @@ qsizetype ordinaryRun(const char16_t* p, qsizetype n)
 
 QString ToDocument(QStringView text)
 {
-    QString result(text.size(), Qt::Uninitialized);
-    char16_t* out = reinterpret_cast<char16_t*>(result.data());
-    const char16_t* in = text.utf16();
-    const qsizetype size = text.size();
-    qsizetype n = 0;
-    for (qsizetype i = 0; i < size; ++i) {
-        const char16_t c = in[i];
-        if (c == Cr) {
-            if (i + 1 < size && in[i + 1] == Lf) {
-                out[n++] = Lf;  // a line break of the document
-                ++i;
-            } else {
-                out[n++] = LoneCrStandIn;
-            }
-        } else if (c == Lf) {
-            out[n++] = LoneLfStandIn;
-        } else if (c == BlockSeparator) {
-            out[n++] = ParagraphSeparatorStandIn;
-        } else {
-            out[n++] = c;
-        }
-    }
-    result.truncate(n);
+    // One copy, then the same pass the in-place conversion makes.
+    QString result = text.toString();
+    ToDocumentInPlace(result);
     return result;
 }
 

@@ -53,6 +53,23 @@ public:
     virtual void PageStarted(const PageStart& /*start*/) { }
 };
 
+// A host that lays out on one surface and keeps nothing: no header, no caption, no new page of
+// its own. For finding page breaks, or drawing one page again whose frame comes from elsewhere.
+class PlainPageHost : public PageLayoutHost {
+public:
+    explicit PlainPageHost(PageSurface& surface)
+        : m_surface(surface)
+    {
+    }
+    PageSurface& Surface() override { return m_surface; }
+    void StartNewPage() override { }
+    bool HeaderOption() override { return false; }
+    QString Caption() override { return QString(); }
+
+private:
+    PageSurface& m_surface;
+};
+
 // Where one line scan stopped: `scanIndex` is the 1-based position i at which it stopped
 // (length + 1 after a full scan), `lineLength` the characters of the line drawn and
 // `consumed` the characters cut off the front of the text (the line and any CR LF).

@@ -30,22 +30,6 @@ private:
     PreviewLayout& m_layout;
 };
 
-// One page drawn again: what its frame shows comes from the run, not from here.
-class OnePage : public PageLayoutHost {
-public:
-    explicit OnePage(PageSurface& surface)
-        : m_surface(surface)
-    {
-    }
-    PageSurface& Surface() override { return m_surface; }
-    void StartNewPage() override { }
-    bool HeaderOption() override { return false; }
-    QString Caption() override { return QString(); }
-
-private:
-    PageSurface& m_surface;
-};
-
 // The hourglass from the first step of the build to its last.
 class WaitCursor {
 public:
@@ -76,7 +60,8 @@ void PreviewLayout::DrawPage(int page, PageSurface& surface) const
     const QScopedValueRollback<int32_t> printWidth(Module1::PrintWidth, m_printWidth);
     const QScopedValueRollback<int32_t> lineHeight(Module1::LineHeight, m_lineHeight);
     const QScopedValueRollback<int32_t> linesPerPage(Module1::LinesPerPage, m_linesPerPage);
-    OnePage host(surface);
+    // One page drawn again: what its frame shows comes from the run, not from here.
+    PlainPageHost host(surface);
     PageLayout run(host);
     run.TakeText(m_text);
     run.LayOutPage(m_starts[page - 1]);
