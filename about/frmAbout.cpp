@@ -1,8 +1,8 @@
 #include "about/frmAbout.h"
 
-#include "app/platform/Forms.h"
-#include "app/platform/Pictures.h"
-#include "app/platform/Twips.h"
+#include "platform/Forms.h"
+#include "platform/Pictures.h"
+#include "platform/Twips.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -13,8 +13,9 @@ const QColor kText(128, 128, 255);
 }
 
 frmAbout::frmAbout(QWidget* owner)
-    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
-                         | Qt::MSWindowsFixedSizeDialogHint)
+    : QDialog(owner,
+              Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
+                  | Qt::MSWindowsFixedSizeDialogHint)
 {
     setObjectName(QStringLiteral("frmAbout"));
     setWindowTitle(QStringLiteral("バージョンについて"));
@@ -31,27 +32,28 @@ frmAbout::frmAbout(QWidget* owner)
     cmdOK->setDefault(true);
     connect(cmdOK, &QPushButton::clicked, this, &QDialog::reject);
 
-    QLabel* digit = MakeDesignLabel(this, QStringLiteral("３"), 5040, 420, QStringLiteral("ＭＳ ゴシック"), 24, true, kText);
+    QLabel* digit =
+        MakeDesignLabel(this, QStringLiteral("３"), 5040, 420, QStringLiteral("ＭＳ ゴシック"), 24, true, kText);
     digit->setObjectName(QStringLiteral("Label5"));
     MakeDesignPicture(this, 360, 720, 1095, 1095)->setObjectName(QStringLiteral("Image1"));
-    MakeDesignLabel(this, QStringLiteral("Win95/98/Me/2000/XP/Vista/7"), 2160, 1080, QStringLiteral("ＭＳ Ｐゴシック"), 12,
-                    true, kText)
+    MakeDesignLabel(this, QStringLiteral("Win95/98/Me/2000/XP/Vista/7"), 2160, 1080, QStringLiteral("ＭＳ Ｐゴシック"),
+                    12, true, kText)
         ->setObjectName(QStringLiteral("Label4"));
     MakeDesignLabel(this, QStringLiteral("かくのが　すきな　こどもたちへ"), 2055, 1920,
                     QStringLiteral("Times New Roman"), 12, true, kText)
         ->setObjectName(QStringLiteral("Label3"));
     MakeDesignLabel(this, QStringLiteral("Ver.3.10"), 3480, 1440, QStringLiteral("Times New Roman"), 14.25, true, kText)
         ->setObjectName(QStringLiteral("Label2"));
-    QLabel* name = MakeDesignLabel(this, QStringLiteral("フデモコ"), 2280, 480, QStringLiteral("ＭＳ Ｐゴシック"), 20.25,
-                                   true, kText);
+    QLabel* name = MakeDesignLabel(this, QStringLiteral("フデモコ"), 2280, 480, QStringLiteral("ＭＳ Ｐゴシック"),
+                                   20.25, true, kText);
     name->setObjectName(QStringLiteral("Label1"));
     // The name is as wide as its font makes it; the digit stands right behind it.
     digit->move(name->geometry().right() + 1, digit->y());
 
     m_strokes = {
-        {DesignStroke::RoundedRectangle, 1800, 240, 4335, 2175, kText, 3},       // Shape1
-        {DesignStroke::Line, 240, 2640, 6240, 2640, QColor(255, 255, 255), 1},   // Line1(0)
-        {DesignStroke::Line, 240, 2640, 6240, 2640, QColor(255, 128, 128), 2},   // Line1(1), over Line1(0)
+        {DesignStroke::RoundedRectangle, 1800, 240, 4335, 2175, kText, 3},  // Shape1
+        {DesignStroke::Line, 240, 2640, 6240, 2640, QColor(255, 255, 255), 1},  // Line1(0)
+        {DesignStroke::Line, 240, 2640, 6240, 2640, QColor(255, 128, 128), 2},  // Line1(1), over Line1(0)
     };
 
     // Only the button takes the focus.
@@ -62,7 +64,10 @@ frmAbout::frmAbout(QWidget* owner)
     Forms::Loaded(this);
 }
 
-frmAbout::~frmAbout() { Forms::Unloaded(this); }
+frmAbout::~frmAbout()
+{
+    Forms::Unloaded(this);
+}
 
 void frmAbout::paintEvent(QPaintEvent*)
 {

@@ -1,6 +1,6 @@
 #pragma once
 // frmAbout: the modal about box with the program's name, version, systems and icon.
-#include "app/platform/DesignControls.h"
+#include "platform/DesignControls.h"
 
 #include <QDialog>
 

@@ -5,16 +5,16 @@
 #include "app/StatusClock.h"
 #include "app/TerminationSignals.h"
 #include "app/ToolbarButtons.h"
-#include "app/platform/EndProgram.h"
-#include "app/platform/Forms.h"
-#include "app/platform/MessageBoxes.h"
-#include "app/platform/Pictures.h"
-#include "app/platform/Platform.h"
-#include "app/platform/ProgramTitle.h"
-#include "app/platform/Twips.h"
 #include "documents/Module1.h"
 #include "documents/RecoverySession.h"
 #include "documents/frmEdit.h"
+#include "platform/EndProgram.h"
+#include "platform/Forms.h"
+#include "platform/MessageBoxes.h"
+#include "platform/Pictures.h"
+#include "platform/Platform.h"
+#include "platform/ProgramTitle.h"
+#include "platform/Twips.h"
 #include "printing/PrintDocument.h"
 #include "printing/frmPreview.h"
 #include "search/frmFindStr.h"
@@ -242,8 +242,8 @@ void frmMDI::buildToolbar()
             m_buttons.append(m_toolbar->addSeparator());
             continue;
         }
-        QAction* button = m_toolbar->addAction(QIcon(PictureNamed(QLatin1String(entry->picture))),
-                                               QString::fromUtf8(entry->caption));
+        QAction* button =
+            m_toolbar->addAction(QIcon(PictureNamed(QLatin1String(entry->picture))), QString::fromUtf8(entry->caption));
         button->setToolTip(QString::fromUtf8(entry->toolTip));
         button->setObjectName(QStringLiteral("Button%1").arg(index));
         connect(button, &QAction::triggered, this, [this, index] { ClickToolbarButton(index); });
@@ -284,7 +284,10 @@ void frmMDI::SetToolbarButtonEnabled(int index, bool enabled)
         button->setEnabled(enabled);
 }
 
-bool frmMDI::ToolbarVisible() const { return !m_toolbar->isHidden(); }
+bool frmMDI::ToolbarVisible() const
+{
+    return !m_toolbar->isHidden();
+}
 
 void frmMDI::ClickToolbarButton(int index)
 {
@@ -460,8 +463,8 @@ void frmMDI::cascade()
     const QRect area = m_mdiArea->viewport()->rect();
     const QSize size(area.width() * CascadeShareNumerator / CascadeShareDenominator,
                      area.height() * CascadeShareNumerator / CascadeShareDenominator);
-    const int step = std::max(1, windows.first()->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr,
-                                                                       windows.first()));
+    const int step =
+        std::max(1, windows.first()->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, windows.first()));
     QPoint place(0, 0);
     for (QMdiSubWindow* sub : windows) {
         if (place.x() + size.width() > area.width() || place.y() + size.height() > area.height())
@@ -491,8 +494,8 @@ void frmMDI::showMenusOf(frmEdit* document)
 
 void frmMDI::ExitQuestion()
 {
-    const int answer = Platform().messageBoxes().MsgBox(
-        this, QStringLiteral("おわりにしますか？") + QChar(u'\r'), MsgStyle::YesNoQuestion, QStringLiteral("おわり"));
+    const int answer = Platform().messageBoxes().MsgBox(this, QStringLiteral("おわりにしますか？") + QChar(u'\r'),
+                                                        MsgStyle::YesNoQuestion, QStringLiteral("おわり"));
     // Yes ends the program only once every document window has gone by its own closing rules:
     // a window with unsaved text asks, and Cancel there keeps the program running.
     if (answer == MsgAnswer::Yes && CloseDocumentWindows()) {

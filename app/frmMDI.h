@@ -1,8 +1,8 @@
 #pragma once
 // frmMDI: the main window. A multiple-document frame with the toolbar, the status bar, its own
 // small menu (seen while no document window is open) and CommonDialog1.
-#include "app/platform/CommonDialog.h"
 #include "documents/DocumentHost.h"
+#include "platform/CommonDialog.h"
 
 #include <QList>
 #include <QMainWindow>
@@ -117,7 +117,7 @@ private:
     QToolBar* m_toolbar = nullptr;
     QList<QAction*> m_buttons;  // index 0 is button 1
     QList<QMenu*> m_ownMenus;
-    QList<QLabel*> m_panels;    // index 0 is panel 1
+    QList<QLabel*> m_panels;  // index 0 is panel 1
     bool m_destroying = false;
     // The document window that was active when the frame was disabled (the preview does that).
     QPointer<QMdiSubWindow> m_activeWhileDisabled;

@@ -4,8 +4,8 @@
 #include "app/SingleInstance.h"
 #include "app/frmMDI.h"
 #include "app/opening.h"
-#include "app/platform/JapaneseEnvironment.h"
 #include "documents/RecoverySession.h"
+#include "platform/JapaneseEnvironment.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,7 +1,7 @@
 #pragma once
 // opening: the borderless splash window shown at start. Its timer ticks once, after one
 // second, and shows the main window, whose load closes the splash.
-#include "app/platform/DesignControls.h"
+#include "platform/DesignControls.h"
 
 #include <QStringList>
 #include <QTimer>

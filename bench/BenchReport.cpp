@@ -22,8 +22,8 @@ public:
         for (const Run& run : runs) {
             if (run.run_type != Run::RT_Iteration || run.iterations == 0)
                 continue;
-            seconds[run.run_name.function_name] = run.GetAdjustedCPUTime()
-                / benchmark::GetTimeUnitMultiplier(run.time_unit);
+            seconds[run.run_name.function_name] =
+                run.GetAdjustedCPUTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
         }
         ConsoleReporter::ReportRuns(runs);
     }

@@ -3,12 +3,12 @@
 // same text in the same run; the memory an open takes against that of setPlainText, each in a
 // child process of its own.
 #include "BenchReport.h"
-#include "documents/TextBox.h"
-#include "core/TextFile.h"
 #include "app/frmMDI.h"
-#include "documents/RecoverySession.h"
-#include "documents/frmEdit.h"
+#include "core/TextFile.h"
 #include "documents/Module1.h"
+#include "documents/RecoverySession.h"
+#include "documents/TextBox.h"
+#include "documents/frmEdit.h"
 
 #include <fcntl.h>
 #include <iconv.h>
@@ -20,9 +20,9 @@
 #include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QTextCursor>
 #include <QTextDocument>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -35,18 +35,18 @@
 namespace {
 
 QTemporaryDir* g_dir = nullptr;
-QString g_bigFile;        // about 10 MB, 100,000 lines of Japanese text with CR LF
-QString g_bigText;        // its text as the program holds it
-QString g_bigPlain;       // the same with LF line ends, as setPlainText takes it
-QString g_smallText;      // about 10 KB of the same text
-QString g_findText;       // the big text with the search word as its very last line
+QString g_bigFile;  // about 10 MB, 100,000 lines of Japanese text with CR LF
+QString g_bigText;  // its text as the program holds it
+QString g_bigPlain;  // the same with LF line ends, as setPlainText takes it
+QString g_smallText;  // about 10 KB of the same text
+QString g_findText;  // the big text with the search word as its very last line
 const QString kWord = QStringLiteral("きりん");  // occurs nowhere else
 
 QString japaneseLines(int lines)
 {
-    const QString pieces = QStringLiteral(
-        "きょうは　がっこうで　え　を　かきました。ともだちと　こうえんで　あそびました。"
-        "漢字の　れんしゅうを　しました。あしたは　えんそくです。カタカナも　かけるよ。");
+    const QString pieces =
+        QStringLiteral("きょうは　がっこうで　え　を　かきました。ともだちと　こうえんで　あそびました。"
+                       "漢字の　れんしゅうを　しました。あしたは　えんそくです。カタカナも　かけるよ。");
     QString text;
     text.reserve(lines * 52);
     qsizetype at = 0;
@@ -232,16 +232,28 @@ void typeInto(benchmark::State& state, const QString& text, bool composed = fals
     frmMDI::SetRecoveryFolder(QString());
 }
 
-void BM_Keystroke10MB(benchmark::State& state) { typeInto(state, g_bigText); }
+void BM_Keystroke10MB(benchmark::State& state)
+{
+    typeInto(state, g_bigText);
+}
 BENCHMARK(BM_Keystroke10MB)->Unit(benchmark::kMicrosecond);
 
-void BM_Keystroke10KB(benchmark::State& state) { typeInto(state, g_smallText); }
+void BM_Keystroke10KB(benchmark::State& state)
+{
+    typeInto(state, g_smallText);
+}
 BENCHMARK(BM_Keystroke10KB)->Unit(benchmark::kMicrosecond);
 
-void BM_Composed10MB(benchmark::State& state) { typeInto(state, g_bigText, true); }
+void BM_Composed10MB(benchmark::State& state)
+{
+    typeInto(state, g_bigText, true);
+}
 BENCHMARK(BM_Composed10MB)->Unit(benchmark::kMicrosecond);
 
-void BM_Composed10KB(benchmark::State& state) { typeInto(state, g_smallText, true); }
+void BM_Composed10KB(benchmark::State& state)
+{
+    typeInto(state, g_smallText, true);
+}
 BENCHMARK(BM_Composed10KB)->Unit(benchmark::kMicrosecond);
 
 // Memory: the growth of the peak resident set of a process while it opens the file, against
@@ -261,7 +273,10 @@ long statusKb(const char* key)
 }
 
 // Forgets the peak so far: from here VmHWM is the peak of what follows.
-void resetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
+void resetPeak()
+{
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
 
 int peakChild(const QString& what, const QString& path)
 {
@@ -294,8 +309,7 @@ int peakChild(const QString& what, const QString& path)
 double childPeakKb(const char* what)
 {
     QProcess child;
-    child.start(QCoreApplication::applicationFilePath(),
-                {QLatin1String(kChildOption), QLatin1String(what), g_bigFile});
+    child.start(QCoreApplication::applicationFilePath(), {QLatin1String(kChildOption), QLatin1String(what), g_bigFile});
     if (!child.waitForFinished(120000) || child.exitCode() != 0)
         return -1;
     return child.readAllStandardOutput().trimmed().toDouble();
@@ -327,8 +341,8 @@ int main(int argc, char** argv)
     const double openPeak = childPeakKb("open");
     const double plainPeak = childPeakKb("setplaintext");
     std::printf("peak resident growth: open %.0f KB, setPlainText %.0f KB\n", openPeak, plainPeak);
-    BenchReport::PrintFigure("open-peak-rss-vs-setplaintext",
-                             openPeak > 0 && plainPeak > 0 ? openPeak / plainPeak : -1, 1.2);
+    BenchReport::PrintFigure("open-peak-rss-vs-setplaintext", openPeak > 0 && plainPeak > 0 ? openPeak / plainPeak : -1,
+                             1.2);
     delete g_dir;
     return 0;
 }

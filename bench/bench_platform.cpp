@@ -1,8 +1,8 @@
 // Measuring text on a page surface: the line scan measures a growing prefix for every
 // character, so one measurement of a long line must stay cheap.
 #include "BenchReport.h"
-#include "app/platform/JapaneseEnvironment.h"
-#include "app/platform/PicturePageSurface.h"
+#include "platform/JapaneseEnvironment.h"
+#include "platform/PicturePageSurface.h"
 
 #include <QApplication>
 
@@ -69,7 +69,8 @@ int main(int argc, char** argv)
     // A 40-character line, the length of a printed line of the editor's font.
     BenchReport::PrintFigure("measure-width-40-chars-us", seconds["BM_MeasureWidth40"] * 1e6, 50);
     // Ten times the text may cost at most about ten times as much: no worse than linear.
-    BenchReport::PrintFigure("measure-width-growth-10x", seconds["BM_MeasureWidth400"] / seconds["BM_MeasureWidth40"], 12);
+    BenchReport::PrintFigure("measure-width-growth-10x", seconds["BM_MeasureWidth400"] / seconds["BM_MeasureWidth40"],
+                             12);
     BenchReport::PrintFigure("print-text-line-us", seconds["BM_PrintTextLine"] * 1e6, 100);
     return 0;
 }

@@ -10,12 +10,12 @@
 #include "printing/PicturePage.h"
 #include "printing/frmPreview.h"
 
-#include "app/platform/JapaneseEnvironment.h"
-#include "app/platform/PicturePageSurface.h"
-#include "app/platform/Platform.h"
-#include "app/platform/QtPrinter.h"
 #include "core/DocumentSource.h"
 #include "documents/Module1.h"
+#include "platform/JapaneseEnvironment.h"
+#include "platform/PicturePageSurface.h"
+#include "platform/Platform.h"
+#include "platform/QtPrinter.h"
 #include "printing/BuildPreviewPages.h"
 #include "printing/PrintDocument.h"
 
@@ -235,7 +235,6 @@ void BM_Preview50MFirstPage(benchmark::State& state)
         state.ResumeTiming();
     }
 }
-
 
 int g_layoutPages50M = 0;
 

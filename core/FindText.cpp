@@ -41,7 +41,7 @@ public:
                 extras[next[fold[c]]++] = char16_t(c);
     }
 
-    std::array<char16_t, 0x10000> fold {};
+    std::array<char16_t, 0x10000> fold{};
 
     // All units whose representative is `v`.
     QVarLengthArray<char16_t, 8> members(char16_t v) const
@@ -76,7 +76,7 @@ private:
         return QChar::isSurrogate(folded) ? c : folded;
     }
 
-    std::array<uint32_t, 0x10000> extraCount {};
+    std::array<uint32_t, 0x10000> extraCount{};
     std::vector<uint32_t> firstExtra;
     std::vector<char16_t> extras;
 };
@@ -95,8 +95,8 @@ bool keepsPairs(QStringView T, qsizetype at, qsizetype length)
 
 // The first position at or after `from` whose unit is one of `members` (all sharing one
 // representative `v`), or `end` when none is before `end`.
-qsizetype scanForAny(const char16_t* t, qsizetype from, qsizetype end,
-    const QVarLengthArray<char16_t, 8>& members, char16_t v, const char16_t* fold)
+qsizetype scanForAny(const char16_t* t, qsizetype from, qsizetype end, const QVarLengthArray<char16_t, 8>& members,
+                     char16_t v, const char16_t* fold)
 {
     qsizetype i = from;
 #ifdef __SSE2__
@@ -195,7 +195,7 @@ qsizetype FindInPieces(TextPieces& pieces, qsizetype piecesStart, QStringView S,
     const qsizetype m = S.size();
     std::vector<char16_t> window;
     qsizetype windowStart = piecesStart;  // text position of window[0]
-    qsizetype size = 0;                   // units held
+    qsizetype size = 0;  // units held
     qsizetype search = std::max(from, piecesStart);
     bool ended = false;
     while (true) {

@@ -32,8 +32,7 @@ qsizetype FindInPieces(TextPieces& pieces, qsizetype piecesStart, QStringView S,
 // True when position `boundary` of T falls between a high and a low surrogate.
 inline bool SplitsPair(QStringView T, qsizetype boundary)
 {
-    return boundary > 0 && boundary < T.size() && T[boundary - 1].isHighSurrogate()
-        && T[boundary].isLowSurrogate();
+    return boundary > 0 && boundary < T.size() && T[boundary - 1].isHighSurrogate() && T[boundary].isLowSurrogate();
 }
 
 // The unit every unit equivalent to `c` under the loose comparison maps to.

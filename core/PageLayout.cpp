@@ -27,7 +27,7 @@ int32_t RoundHalfEven(double value)
 namespace {
 
 // Millimetres of the page's layout.
-constexpr double LeftMargin = 10.0;   // where every line starts, and what the width leaves out
+constexpr double LeftMargin = 10.0;  // where every line starts, and what the width leaves out
 constexpr double CaptionLeft = 15.0;  // where the header's caption starts
 // Line heights kept free above a page's text and below its last line.
 constexpr double TopMarginLines = 4.0;

@@ -1,8 +1,8 @@
 #pragma once
 // The page layout shared by printing and the preview: the page metrics, the page frame
 // (header and footer) and the layout run that breaks a text into lines and pages.
-#include "app/platform/PageSurface.h"
 #include "core/DocumentSource.h"
+#include "platform/PageSurface.h"
 
 #include <QHash>
 #include <QString>

@@ -11,8 +11,8 @@ namespace RecoveryFile {
 
 struct Record {
     qint64 order = 0;  // the window's place among the windows of its run, opened first = lowest
-    QString caption;   // the window's caption: its file's path or the unnamed caption
-    QString text;      // the program's text exactly (CR LF line breaks, stand-ins and all)
+    QString caption;  // the window's caption: its file's path or the unnamed caption
+    QString text;  // the program's text exactly (CR LF line breaks, stand-ins and all)
     int encoding = 0;  // the encoding its file is written in (TextFile::Encoding)
 };
 

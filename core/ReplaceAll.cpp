@@ -14,8 +14,7 @@ qsizetype nextOccurrence(QStringView text, QStringView search, qsizetype start, 
     if (start >= text.size())
         return -1;
     const bool fits = search.size() <= text.size() - start;
-    if (fits && text.mid(start, search.size()) == search
-        && !(before.isHighSurrogate() && text[start].isLowSurrogate())
+    if (fits && text.mid(start, search.size()) == search && !(before.isHighSurrogate() && text[start].isLowSurrogate())
         && !SplitsPair(text, start + search.size()))
         return start;
     return FindFrom(text, search, start + 1, Exact);

@@ -4,9 +4,9 @@
 #include <QString>
 
 struct ReplaceAllResult {
-    QString text;        // the text after all replacements
-    int selStart = 0;    // the final selection (0-based): the caret behind the last inserted text,
-    int selLength = 0;   // or at 0 when nothing was replaced
+    QString text;  // the text after all replacements
+    int selStart = 0;  // the final selection (0-based): the caret behind the last inserted text,
+    int selLength = 0;  // or at 0 when nothing was replaced
     int replacements = 0;
 };
 

@@ -19,7 +19,10 @@ std::function<void()> afterSizeTaken;
 
 namespace {
 
-QString systemError() { return qt_error_string(errno); }
+QString systemError()
+{
+    return qt_error_string(errno);
+}
 
 const char* kindOf(mode_t mode)
 {
@@ -89,14 +92,16 @@ public:
     {
         if (m_file.write(bytes.data(), bytes.size()) == bytes.size())
             return true;
-        qCWarning(lcFiles, "cannot write %s: %s", qUtf8Printable(m_file.fileName()), qUtf8Printable(m_file.errorString()));
+        qCWarning(lcFiles, "cannot write %s: %s", qUtf8Printable(m_file.fileName()),
+                  qUtf8Printable(m_file.errorString()));
         return false;
     }
     bool Rewind() override
     {
         if (m_file.seek(0) && m_file.resize(0))
             return true;
-        qCWarning(lcFiles, "cannot rewind %s: %s", qUtf8Printable(m_file.fileName()), qUtf8Printable(m_file.errorString()));
+        qCWarning(lcFiles, "cannot rewind %s: %s", qUtf8Printable(m_file.fileName()),
+                  qUtf8Printable(m_file.errorString()));
         return false;
     }
 
@@ -145,7 +150,7 @@ std::optional<QByteArray> ReadRegular(const QString& path, qint64 limit)
     const QByteArray name = QFile::encodeName(path);
     // What the path is, before opening it: opening a named pipe or a device may wait forever or
     // act on the device.
-    struct stat before {};
+    struct stat before { };
     if (::stat(name.constData(), &before) != 0) {
         qCWarning(lcFiles, "cannot read %s: %s", qUtf8Printable(path), qUtf8Printable(systemError()));
         return std::nullopt;
@@ -159,7 +164,7 @@ std::optional<QByteArray> ReadRegular(const QString& path, qint64 limit)
         return std::nullopt;
     }
     auto closeFile = qScopeGuard([fd] { ::close(fd); });
-    struct stat opened {};
+    struct stat opened { };
     if (::fstat(fd, &opened) != 0) {
         qCWarning(lcFiles, "cannot read %s: %s", qUtf8Printable(path), qUtf8Printable(systemError()));
         return std::nullopt;
@@ -201,7 +206,7 @@ bool ReplaceWith(const QString& path, const std::function<bool(Output&)>& write)
     const QString target = finalTarget(path);
     const QByteArray targetName = QFile::encodeName(target);
     mode_t mode = 0;
-    struct stat old {};
+    struct stat old { };
     const bool exists = ::stat(targetName.constData(), &old) == 0;
     if (exists) {
         if (!S_ISREG(old.st_mode)) {

@@ -15,7 +15,7 @@ struct ScrollBarSettings {
 };
 
 struct PreviewGeometry {
-    double baseWidth = 3375;   // picBase's outer size
+    double baseWidth = 3375;  // picBase's outer size
     double baseHeight = 2775;
     ScrollBarSettings vertical;
     ScrollBarSettings horizontal;

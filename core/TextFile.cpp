@@ -28,7 +28,10 @@ constexpr char16_t Lf = u'\n';
 // One iconv conversion descriptor, closed with the object.
 class Converter {
 public:
-    Converter(const char* to, const char* from) : m_cd(iconv_open(to, from)) {}
+    Converter(const char* to, const char* from)
+        : m_cd(iconv_open(to, from))
+    {
+    }
     ~Converter()
     {
         if (ok())
@@ -76,10 +79,19 @@ private:
     size_t m_piece = ShortestPiece;
 };
 
-bool isHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
-bool isLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
+bool isHighSurrogate(char16_t c)
+{
+    return c >= 0xD800 && c <= 0xDBFF;
+}
+bool isLowSurrogate(char16_t c)
+{
+    return c >= 0xDC00 && c <= 0xDFFF;
+}
 
-bool isLeadByte(unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
+bool isLeadByte(unsigned char b)
+{
+    return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
+}
 
 // Every double-byte code of the code page with the character it stands for. A few characters
 // have two or three codes (the NEC and the IBM extensions); writing picks one of them.
@@ -245,7 +257,10 @@ struct Cp932Encoder::Converter : ::Converter {
 Cp932Encoder::Cp932Encoder() = default;
 Cp932Encoder::~Cp932Encoder() = default;
 
-bool Cp932Holds(QStringView text) { return cp932Holds(text); }
+bool Cp932Holds(QStringView text)
+{
+    return cp932Holds(text);
+}
 
 void Cp932Encoder::Append(QStringView text, QByteArray& bytes)
 {
@@ -286,8 +301,8 @@ void Cp932Encoder::Append(QStringView text, QByteArray& bytes)
                 char* codeOut = code;
                 size_t codeLeft = sizeof code;
                 if (converter.run(nextIn, nextLeft, codeOut, codeLeft) == 0 && codeLeft == 0) {
-                    const uint16_t preferred =
-                        static_cast<uint16_t>(static_cast<unsigned char>(code[0]) << 8 | static_cast<unsigned char>(code[1]));
+                    const uint16_t preferred = static_cast<uint16_t>(static_cast<unsigned char>(code[0]) << 8
+                                                                     | static_cast<unsigned char>(code[1]));
                     if (const std::optional<uint16_t> other = codeBehindStandIn(byte, next, preferred)) {
                         out[1] = static_cast<char>(*other >> 8);
                         out[2] = static_cast<char>(*other & 0xFF);
@@ -312,7 +327,6 @@ void Cp932Encoder::Append(QStringView text, QByteArray& bytes)
 }
 
 }  // namespace Detail
-
 
 QString SplitLines(QStringView decoded)
 {

@@ -25,9 +25,9 @@ constexpr char16_t LastByteStandIn = 0xDCFF;
 
 // How a file's text is stored.
 enum class Encoding {
-    Cp932,       // code page 932, no mark: the program's own format
-    Utf8Bom,     // UTF-8 after the mark EF BB BF
-    Utf8,        // UTF-8 without a mark
+    Cp932,  // code page 932, no mark: the program's own format
+    Utf8Bom,  // UTF-8 after the mark EF BB BF
+    Utf8,  // UTF-8 without a mark
     Utf16LeBom,  // UTF-16 little endian after the mark FF FE
     Utf16BeBom,  // UTF-16 big endian after the mark FE FF
 };

@@ -15,7 +15,10 @@ namespace {
 
 using TextFile::Encoding;
 
-bool isByteStandIn(char16_t c) { return c >= TextFile::FirstByteStandIn && c <= TextFile::LastByteStandIn; }
+bool isByteStandIn(char16_t c)
+{
+    return c >= TextFile::FirstByteStandIn && c <= TextFile::LastByteStandIn;
+}
 
 // True when every encoder gives the same bytes for the text cut between positions c - 1 and c as
 // for it whole: never behind a high surrogate (a pair would be torn), never behind a byte
@@ -108,7 +111,8 @@ Result writeCp932(TextPieces& text, SafeFile::Output& out, qsizetype stretch)
     }
     if (!put("\r\n"))
         return Result::Failed;
-    const bool readsAsMark = start.startsWith("\xEF\xBB\xBF") || start.startsWith("\xFF\xFE") || start.startsWith("\xFE\xFF");
+    const bool readsAsMark =
+        start.startsWith("\xEF\xBB\xBF") || start.startsWith("\xFF\xFE") || start.startsWith("\xFE\xFF");
     return readsAsMark || utf8.IsUtf8Beyond7Bit() ? Result::NeedsUtf8Bom : Result::Written;
 }
 
@@ -160,7 +164,8 @@ namespace TextFile {
 
 std::optional<Encoding> StreamContents(TextPieces& text, Encoding encoding, SafeFile::Output& out, qsizetype stretch)
 {
-    Result result = encoding == Encoding::Cp932 ? writeCp932(text, out, stretch) : writeUnicode(text, encoding, out, stretch);
+    Result result =
+        encoding == Encoding::Cp932 ? writeCp932(text, out, stretch) : writeUnicode(text, encoding, out, stretch);
     if (result == Result::NeedsUtf8Bom) {
         // Rather than change a child's character to "?" or to a look-alike, or write bytes that
         // would read back as other characters.

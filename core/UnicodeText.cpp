@@ -8,7 +8,10 @@
 
 namespace {
 
-bool isContinuation(unsigned char b) { return b >= 0x80 && b <= 0xBF; }
+bool isContinuation(unsigned char b)
+{
+    return b >= 0x80 && b <= 0xBF;
+}
 
 // Length of the well-formed UTF-8 sequence at `p` (the table of the Unicode standard: no
 // overlong forms, no surrogates, nothing above U+10FFFF), or 0 when there is none.
@@ -37,7 +40,10 @@ int sequenceLength(const unsigned char* p, const unsigned char* end)
     return 0;
 }
 
-bool isStandIn(char16_t c) { return c >= TextFile::FirstByteStandIn && c <= TextFile::LastByteStandIn; }
+bool isStandIn(char16_t c)
+{
+    return c >= TextFile::FirstByteStandIn && c <= TextFile::LastByteStandIn;
+}
 
 // A stand-in right after a high surrogate is the second half of a pair: one character.
 bool isStandInAt(QStringView text, qsizetype i)

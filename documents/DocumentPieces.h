@@ -21,11 +21,11 @@ public:
 private:
     const QTextDocument& m_document;
     int m_from;
-    int m_end;       // document position behind the last character (before the final separator)
-    QString m_store; // the document's storage, kept so the views stay valid
+    int m_end;  // document position behind the last character (before the final separator)
+    QString m_store;  // the document's storage, kept so the views stay valid
     int m_position = 0;
     quint32 m_node = 0;  // the fragment that holds m_position
-    int m_offset = 0;    // where m_position lies in it
+    int m_offset = 0;  // where m_position lies in it
 };
 
 #include "core/DocumentText.h"

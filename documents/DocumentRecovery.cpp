@@ -58,9 +58,15 @@ void DocumentRecovery::remove()
     m_fileWritten = false;
 }
 
-void DocumentRecovery::DocumentSaved() { remove(); }
+void DocumentRecovery::DocumentSaved()
+{
+    remove();
+}
 
-void DocumentRecovery::DocumentClosed() { remove(); }
+void DocumentRecovery::DocumentClosed()
+{
+    remove();
+}
 
 void DocumentRecovery::WriteNowIfUnsaved()
 {

@@ -2,14 +2,14 @@
 // counters of Module1 live with the page layout that sets them.)
 #include "documents/Module1.h"
 
-#include "app/platform/CommonDialog.h"
-#include "app/platform/MessageBoxes.h"
-#include "app/platform/Platform.h"
 #include "core/TextFile.h"
 #include "documents/DocumentHost.h"
 #include "documents/DocumentPieces.h"
 #include "documents/TextBox.h"
 #include "documents/frmEdit.h"
+#include "platform/CommonDialog.h"
+#include "platform/MessageBoxes.h"
+#include "platform/Platform.h"
 
 #include <QPointer>
 
@@ -56,8 +56,7 @@ SaveOutcome saveAs(DocumentHost& host, frmEdit* target)
     QPointer<frmEdit> guard(target);
     CommonDialog& dialog = host.StandardDialog();
     dialog.CancelError = true;
-    dialog.Flags = DialogFlags::OFN_PATHMUSTEXIST | DialogFlags::OFN_OVERWRITEPROMPT
-        | DialogFlags::OFN_HIDEREADONLY;
+    dialog.Flags = DialogFlags::OFN_PATHMUSTEXIST | DialogFlags::OFN_OVERWRITEPROMPT | DialogFlags::OFN_HIDEREADONLY;
     dialog.Filter = TextFileFilter;
     if (!dialog.ShowSave(host.HostWindow()) || !guard)
         return SaveOutcome::NotWritten;
@@ -105,8 +104,7 @@ bool WriteDocument(frmEdit* target, const QString& path)
     const std::optional<TextFile::Encoding> written = TextFile::WriteContents(path, text, target->Encoding());
     if (!written) {
         // The child must know the text is not safe yet, or a later No throws it away.
-        Platform().messageBoxes().MsgBox(target, SaveFailedText + QChar(u'\n') + path,
-                                         MsgStyle::OkInformation);
+        Platform().messageBoxes().MsgBox(target, SaveFailedText + QChar(u'\n') + path, MsgStyle::OkInformation);
         return false;
     }
     // A text the code page cannot hold went out as UTF-8 with a mark, and stays so.

@@ -109,7 +109,8 @@ QList<RecoverySession::Recovered> RecoverySession::TakeOverOrphans()
             if (!record) {
                 qCWarning(lcRecovery) << "damaged recovery file" << path << "moved to" << DamagedFolder;
                 base.mkpath(DamagedFolder);
-                QFile::rename(path, base.filePath(DamagedFolder + QLatin1Char('/') + session + QLatin1Char('-') + name));
+                QFile::rename(path,
+                              base.filePath(DamagedFolder + QLatin1Char('/') + session + QLatin1Char('-') + name));
                 continue;
             }
             const QString id = NewId();
@@ -139,8 +140,8 @@ QString RecoverySession::filePath(const QString& id) const
     return m_folder + QLatin1Char('/') + id + FileSuffix;
 }
 
-void RecoverySession::Write(const QString& id, qint64 order, const QString& caption,
-                            const QString& documentText, int encoding)
+void RecoverySession::Write(const QString& id, qint64 order, const QString& caption, const QString& documentText,
+                            int encoding)
 {
     if (!m_lock)
         return;
@@ -150,8 +151,8 @@ void RecoverySession::Write(const QString& id, qint64 order, const QString& capt
     });
 }
 
-void RecoverySession::WriteNow(const QString& id, qint64 order, const QString& caption,
-                               const QString& documentText, int encoding)
+void RecoverySession::WriteNow(const QString& id, qint64 order, const QString& caption, const QString& documentText,
+                               int encoding)
 {
     if (!m_lock)
         return;

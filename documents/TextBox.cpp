@@ -3,7 +3,7 @@
 #include "core/DocumentText.h"
 #include "documents/DocumentPieces.h"
 
-#include "app/platform/ClipboardText.h"
+#include "platform/ClipboardText.h"
 
 #include <QAction>
 #include <QGuiApplication>
@@ -151,8 +151,8 @@ int TextBox::Find(const QString& search, int start, FindComparison comparison) c
     const QTextBlock block = document()->findBlock(ToDocumentPosition(int(from)));
     DocumentPieces raw(*document(), block.position());
     DocumentText::ProgramPieces text(raw);
-    const qsizetype at = FindTextDetail::FindInPieces(text, qsizetype(block.position()) + block.blockNumber(),
-                                                     search, from, comparison);
+    const qsizetype at =
+        FindTextDetail::FindInPieces(text, qsizetype(block.position()) + block.blockNumber(), search, from, comparison);
     return at < 0 ? 0 : int(at + 1);
 }
 
@@ -287,8 +287,8 @@ void TextBox::keyPressEvent(QKeyEvent* event)
     // Shift+Enter starts a new line like Enter; the document has no other kind of line break.
     if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
         && event->modifiers().testFlag(Qt::ShiftModifier)) {
-        QKeyEvent plain(event->type(), event->key(), event->modifiers() & ~Qt::ShiftModifier,
-                        event->text(), event->isAutoRepeat(), ushort(event->count()));
+        QKeyEvent plain(event->type(), event->key(), event->modifiers() & ~Qt::ShiftModifier, event->text(),
+                        event->isAutoRepeat(), ushort(event->count()));
         QPlainTextEdit::keyPressEvent(&plain);
         event->setAccepted(plain.isAccepted());
         return;

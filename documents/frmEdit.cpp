@@ -1,15 +1,15 @@
 #include "documents/frmEdit.h"
 
-#include "app/platform/Forms.h"
-#include "app/platform/MessageBoxes.h"
-#include "app/platform/Pictures.h"
-#include "app/platform/Platform.h"
-#include "app/platform/Twips.h"
 #include "core/TextFile.h"
 #include "documents/DocumentHost.h"
 #include "documents/DocumentRecovery.h"
 #include "documents/Module1.h"
 #include "documents/TextBox.h"
+#include "platform/Forms.h"
+#include "platform/MessageBoxes.h"
+#include "platform/Pictures.h"
+#include "platform/Platform.h"
+#include "platform/Twips.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -118,8 +118,8 @@ void frmEdit::buildMenus()
 
     // Only the shown menu bar's items act on their keys; while they can, they win over the
     // text box's own meaning of the same keys.
-    const QList<QAction*> withShortcuts = {mnuNew, mnuOpen, mnuUpdate, mnuPrint, mnuCut,
-                                           mnuCopy, mnuPaste, mnuFind, mnuReplace};
+    const QList<QAction*> withShortcuts = {mnuNew,  mnuOpen,  mnuUpdate, mnuPrint,  mnuCut,
+                                           mnuCopy, mnuPaste, mnuFind,   mnuReplace};
     for (QAction* action : withShortcuts)
         action->setShortcutContext(Qt::WindowShortcut);
     txtEdit->SetMenuShortcuts(withShortcuts);
@@ -232,8 +232,8 @@ void frmEdit::mousePressEvent(QMouseEvent* event)
 void frmEdit::closeEvent(QCloseEvent* event)
 {
     if (txtEdit->Tag == ChangeMark) {
-        const int answer = Platform().messageBoxes().MsgBox(
-            this, QStringLiteral("ほぞんしますか？"), MsgStyle::YesNoCancelQuestion, Caption());
+        const int answer = Platform().messageBoxes().MsgBox(this, QStringLiteral("ほぞんしますか？"),
+                                                            MsgStyle::YesNoCancelQuestion, Caption());
         if (answer == MsgAnswer::Yes) {
             // A text that was not written (a failed write, a cancelled dialog, No to
             // overwriting) is nowhere else: the window keeps it, open.

@@ -38,8 +38,7 @@ public:
     void Saved();
     // Takes the place of a document a killed program had kept: its caption, its exact text
     // with the change mark set, and its recovery file `recoveryId`.
-    void Restore(const QString& recoveryId, const QString& caption, const QString& text,
-                 TextFile::Encoding encoding);
+    void Restore(const QString& recoveryId, const QString& caption, const QString& text, TextFile::Encoding encoding);
     // Writes the recovery file now if the text is unsaved (the program is told to end).
     void KeepForRecovery();
 

@@ -14,8 +14,7 @@
 
 // The details are built only when the property is broken: describing every input would take
 // most of the fuzzing time.
-template <typename Details>
-void FuzzCheck(bool holds, const char* property, Details details)
+template <typename Details> void FuzzCheck(bool holds, const char* property, Details details)
 {
     if (!holds)
         FuzzFail(property, details());

@@ -3,7 +3,7 @@
 // bounds or run away, and what is read back stays within the reader's size limit.
 #include "FuzzCheck.h"
 
-#include "app/platform/ChmFile.h"
+#include "helpviewer/ChmFile.h"
 
 #include <QByteArray>
 #include <QFile>

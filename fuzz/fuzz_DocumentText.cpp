@@ -16,8 +16,18 @@ namespace {
 // The units that matter to the mapping, picked by the low bits of each input byte; the rest
 // of the byte picks an ordinary character.
 const char16_t Alphabet[] = {
-    u'\r', u'\n', DocumentText::BlockSeparator, DocumentText::LoneLfStandIn, DocumentText::LoneCrStandIn,
-    DocumentText::ParagraphSeparatorStandIn, 0x2028, 0xD83D, 0xDE00, 0xDC80, u'a', 0x3042,
+    u'\r',
+    u'\n',
+    DocumentText::BlockSeparator,
+    DocumentText::LoneLfStandIn,
+    DocumentText::LoneCrStandIn,
+    DocumentText::ParagraphSeparatorStandIn,
+    0x2028,
+    0xD83D,
+    0xDE00,
+    0xDC80,
+    u'a',
+    0x3042,
 };
 constexpr int AlphabetSize = int(sizeof Alphabet / sizeof Alphabet[0]);
 
@@ -58,7 +68,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // A text that holds the stand-ins themselves (a UTF-16 file can) does not come back: the
     // stand-ins read back as the line ends they stand for.
     const bool holdsStandIns = text.contains(QChar(DocumentText::LoneLfStandIn))
-        || text.contains(QChar(DocumentText::LoneCrStandIn)) || text.contains(QChar(DocumentText::ParagraphSeparatorStandIn));
+        || text.contains(QChar(DocumentText::LoneCrStandIn))
+        || text.contains(QChar(DocumentText::ParagraphSeparatorStandIn));
     FuzzCheck(holdsStandIns || back == text, "text -> document -> text is the identity",
               [&] { return FuzzUnits(text) + QStringLiteral("\n  gave ") + FuzzUnits(back); });
 

@@ -1,6 +1,6 @@
-// FindText in both comparisons, and the same search read piece by piece, against a plain search that tries one start position after the
-// other and compares unit by unit, with the loose equivalences worked out here on their own
-// from Unicode. Short texts are searched from every start, longer ones hit after hit.
+// FindText in both comparisons, and the same search read piece by piece, against a plain search that tries one start
+// position after the other and compares unit by unit, with the loose equivalences worked out here on their own from
+// Unicode. Short texts are searched from every start, longer ones hit after hit.
 #include "FuzzCheck.h"
 
 #include "core/FindText.h"
@@ -11,8 +11,8 @@
 
 #include <fuzzer/FuzzedDataProvider.h>
 
-#include <cstddef>
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 
 namespace {
@@ -21,10 +21,10 @@ namespace {
 // of the kana blocks, signs with full-width forms, case folds that leave ASCII, surrogates,
 // line ends.
 const char16_t Alphabet[] = {
-    u'a', u'A', 0xFF41, 0xFF21, u'k', u'K', 0x212A, u'z', 0xFF3A, u'1', 0xFF11, u'!', 0xFF01,
-    u'~', 0xFF5E, 0x00A2, 0xFFE0, 0x20A9, 0xFFE6, 0x00DF, 0x1E9E, 0x03A3, 0x03C3, 0x03C2,
-    0x3042, 0x30A2, 0x3041, 0x30A1, 0x3094, 0x30F4, 0x3096, 0x30F6, 0x30F7, 0x309D, 0x30FD,
-    0x309E, 0x30FE, 0x30FC, 0x3000, u' ', 0x6F22, 0xFF71, 0xD83D, 0xDE00, 0xDC82, u'\r', u'\n',
+    u'a',   u'A',   0xFF41, 0xFF21, u'k',   u'K',   0x212A, u'z',   0xFF3A, u'1',   0xFF11, u'!',
+    0xFF01, u'~',   0xFF5E, 0x00A2, 0xFFE0, 0x20A9, 0xFFE6, 0x00DF, 0x1E9E, 0x03A3, 0x03C3, 0x03C2,
+    0x3042, 0x30A2, 0x3041, 0x30A1, 0x3094, 0x30F4, 0x3096, 0x30F6, 0x30F7, 0x309D, 0x30FD, 0x309E,
+    0x30FE, 0x30FC, 0x3000, u' ',   0x6F22, 0xFF71, 0xD83D, 0xDE00, 0xDC82, u'\r',  u'\n',
 };
 constexpr int AlphabetSize = int(sizeof Alphabet / sizeof Alphabet[0]);
 
@@ -114,7 +114,9 @@ void Compare(const QString& T, const QString& S, int k, FindComparison compariso
     FuzzCheck(got == want, "FindText agrees with the plain search", [&] {
         return QStringLiteral("%1 T=[%2] S=[%3] k=%4: %5, expected %6")
             .arg(comparison == Exact ? "exact" : "loose", FuzzUnits(T), FuzzUnits(S))
-            .arg(k).arg(got).arg(want);
+            .arg(k)
+            .arg(got)
+            .arg(want);
     });
     // Read piece by piece, from the start of the line of k (or the text's start).
     const qsizetype from = std::max(k, 1) - 1;
@@ -124,7 +126,11 @@ void Compare(const QString& T, const QString& S, int k, FindComparison compariso
     FuzzCheck(streamed + 1 == got, "the search read piece by piece agrees with the whole-text search", [&] {
         return QStringLiteral("%1 T=[%2] S=[%3] k=%4 pieces %5 stretch %6: %7, expected %8")
             .arg(comparison == Exact ? "exact" : "loose", FuzzUnits(T), FuzzUnits(S))
-            .arg(k).arg(g_pieceSize).arg(g_stretch).arg(streamed + 1).arg(got);
+            .arg(k)
+            .arg(g_pieceSize)
+            .arg(g_stretch)
+            .arg(streamed + 1)
+            .arg(got);
     });
 }
 

@@ -2,8 +2,8 @@
 // prefix anew, on a surface whose character widths and kerning come from the input.
 #include "FuzzCheck.h"
 
-#include "core/PageMetrics.h"
 #include "core/PageLayout.h"
+#include "core/PageMetrics.h"
 #include "tests/printing/LiteralLayout.h"
 #include "tests/printing/MmSurface.h"
 
@@ -18,8 +18,8 @@
 namespace {
 
 // Narrow and wide letters, kana, a zero-width space, line ends and a surrogate pair.
-const char16_t Alphabet[] = {u'a', u'i', u'W', u' ', 0x3042, 0x6F22, 0x3000, 0x200B,
-                             0xD83D, 0xDE00, u'\r', u'\n', u'\r', u'\n', u'.', u'-'};
+const char16_t Alphabet[] = {u'a',   u'i',   u'W',  u' ',  0x3042, 0x6F22, 0x3000, 0x200B,
+                             0xD83D, 0xDE00, u'\r', u'\n', u'\r',  u'\n',  u'.',   u'-'};
 constexpr int AlphabetSize = int(sizeof Alphabet / sizeof Alphabet[0]);
 
 struct Setup {
@@ -27,7 +27,7 @@ struct Setup {
     int linesPerPage = 10;
     bool header = false;
     QHash<char16_t, double> widths;  // millimetres, in eighths
-    int kerningSeed = 0;             // 0: no kerning
+    int kerningSeed = 0;  // 0: no kerning
 };
 
 void Configure(MmHost& host, const Setup& s)
@@ -93,7 +93,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     FuzzCheck(fast.drawn == literal.drawn, "the fast layout draws what the literal procedure draws", [&] {
         return QStringLiteral("width %1, %2 lines a page, header %3, kerning %4\ntext [%5]\nfast:\n%6literal:\n%7")
-            .arg(s.printWidth).arg(s.linesPerPage).arg(s.header).arg(s.kerningSeed)
+            .arg(s.printWidth)
+            .arg(s.linesPerPage)
+            .arg(s.header)
+            .arg(s.kerningSeed)
             .arg(FuzzUnits(text), Describe(fast.drawn), Describe(literal.drawn));
     });
     FuzzCheck(fast.surface.page == literal.surface.page, "both runs use the same pages");

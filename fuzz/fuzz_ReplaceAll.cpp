@@ -3,7 +3,7 @@
 #include "FuzzCheck.h"
 
 #include "core/ReplaceAll.h"
-#include "tests/search/ReplaceStepReference.h"
+#include "tests/common/ReplaceStepReference.h"
 
 #include <QString>
 
@@ -51,8 +51,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return QStringLiteral("text=[%1] search=[%2] replacement=[%3]\ngot [%4] at %5, %6 replacements\n"
                               "expected [%7] at %8, %9 steps")
             .arg(FuzzUnits(text), FuzzUnits(search), FuzzUnits(replacement), FuzzUnits(r.text))
-            .arg(r.selStart).arg(r.replacements)
-            .arg(FuzzUnits(d.text)).arg(d.selStart).arg(d.steps);
+            .arg(r.selStart)
+            .arg(r.replacements)
+            .arg(FuzzUnits(d.text))
+            .arg(d.selStart)
+            .arg(d.steps);
     };
     FuzzCheck(r.text == d.text, "replace all leaves the text the steps leave", what);
     if (search.isEmpty()) {
@@ -60,6 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     }
     FuzzCheck(r.replacements == d.steps - 1, "one replacement for every step but the last", what);
-    FuzzCheck(r.selStart == d.selStart && r.selLength == d.selLength, "replace all ends with the steps' selection", what);
+    FuzzCheck(r.selStart == d.selStart && r.selLength == d.selLength, "replace all ends with the steps' selection",
+              what);
     return 0;
 }

@@ -26,7 +26,10 @@ QString Hex(QByteArrayView bytes)
     return QString::fromLatin1(bytes.toByteArray().toHex(' '));
 }
 
-bool IsStandIn(char16_t u) { return u >= TextFile::FirstByteStandIn && u <= TextFile::LastByteStandIn; }
+bool IsStandIn(char16_t u)
+{
+    return u >= TextFile::FirstByteStandIn && u <= TextFile::LastByteStandIn;
+}
 
 // What reading may give: nothing for nothing, otherwise lines that each end in CR LF, with no
 // CR anywhere else. Code page 932 holds only characters of the basic plane and bytes below 0x80
@@ -36,8 +39,9 @@ void CheckReadingRules(QByteArrayView bytes, const TextFile::Contents& read)
 {
     const QString& text = read.text;
     const auto what = [&] { return QStringLiteral("bytes %1\ntext %2").arg(Hex(bytes), FuzzUnits(text)); };
-    const qsizetype mark = read.encoding == Encoding::Utf8Bom ? 3
-        : (read.encoding == Encoding::Utf16LeBom || read.encoding == Encoding::Utf16BeBom) ? 2 : 0;
+    const qsizetype mark = read.encoding == Encoding::Utf8Bom                              ? 3
+        : (read.encoding == Encoding::Utf16LeBom || read.encoding == Encoding::Utf16BeBom) ? 2
+                                                                                           : 0;
     FuzzCheck(text.isEmpty() == (bytes.size() == mark), "reading gives text exactly when there are bytes", what);
     if (text.isEmpty())
         return;
@@ -141,7 +145,10 @@ void CheckStreamed(const QString& text, Encoding encoding, const TextFile::Encod
     FuzzCheck(written == whole.encoding && memory.bytes == whole.bytes,
               "writing piece by piece gives the bytes of writing the whole text", [&] {
                   return QStringLiteral("text %1\npieces %2 stretch %3\nstreamed %4\nwhole %5")
-                      .arg(FuzzUnits(text)).arg(pieceSize).arg(stretch).arg(Hex(memory.bytes), Hex(whole.bytes));
+                      .arg(FuzzUnits(text))
+                      .arg(pieceSize)
+                      .arg(stretch)
+                      .arg(Hex(memory.bytes), Hex(whole.bytes));
               });
 }
 
@@ -169,9 +176,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // happen to be valid UTF-8; then, and only then, the file becomes UTF-8 with a mark.
     const bool cp932WouldReadAsUtf8 = read.encoding == Encoding::Cp932 && saved.encoding == Encoding::Utf8Bom
         && TextFile::Detect(TextFile::Encode(read.text) + "\r\n") == Encoding::Utf8;
-    FuzzCheck(saved.encoding == read.encoding || cp932WouldReadAsUtf8, "a text is saved in the encoding it was read in", [&] {
-        return QStringLiteral("bytes %1\nsaved %2").arg(Hex(bytes), Hex(saved.bytes));
-    });
+    FuzzCheck(saved.encoding == read.encoding || cp932WouldReadAsUtf8, "a text is saved in the encoding it was read in",
+              [&] { return QStringLiteral("bytes %1\nsaved %2").arg(Hex(bytes), Hex(saved.bytes)); });
     const qsizetype pieceSize = size > 0 ? 1 + data[0] % 7 : 1;
     const qsizetype stretch = size > 1 ? 2 + data[1] % 7 : 2;
     CheckStreamed(read.text, read.encoding, saved, pieceSize, stretch);

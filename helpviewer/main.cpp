@@ -2,9 +2,9 @@
 // that takes its reader down takes only this window with it, never the child's text.
 // Usage: fudemoko-help [--owner WINDOW-ID] [--name NAME] [PATH]; further requests arrive as lines
 // on standard input, and the end of standard input (the program is gone) ends the viewer.
-#include "app/platform/Pictures.h"
-#include "app/platform/HelpViewerSession.h"
-#include "app/platform/JapaneseEnvironment.h"
+#include "helpviewer/HelpViewerSession.h"
+#include "platform/JapaneseEnvironment.h"
+#include "platform/Pictures.h"
 
 #include <QApplication>
 #include <QSocketNotifier>
@@ -24,7 +24,7 @@ void report(const HelpReport& r)
 
 bool stdinIsPipe()
 {
-    struct stat info {};
+    struct stat info { };
     return fstat(STDIN_FILENO, &info) == 0 && S_ISFIFO(info.st_mode);
 }
 }  // namespace

@@ -1,9 +1,9 @@
 #include "printing/BuildPreviewPages.h"
 
-#include "app/platform/Platform.h"
 #include "core/DocumentSource.h"
 #include "core/PageLayout.h"
 #include "documents/Module1.h"
+#include "platform/Platform.h"
 
 #include <QScopedValueRollback>
 

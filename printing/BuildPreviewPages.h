@@ -1,8 +1,8 @@
 #pragma once
 // The preview's layout run: the document laid out once under the hourglass pointer, to find
 // where every page begins; any page is then drawn alone when it is shown.
-#include "app/platform/PageSurface.h"
 #include "core/PageLayout.h"
+#include "platform/PageSurface.h"
 
 #include <QList>
 #include <QString>

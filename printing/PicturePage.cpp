@@ -1,6 +1,6 @@
 #include "printing/PicturePage.h"
 
-#include "app/platform/Twips.h"
+#include "platform/Twips.h"
 
 #include <QPainter>
 

@@ -1,7 +1,7 @@
 #pragma once
 // picPreview: one preview page, a white picture box that keeps what was drawn on it as a
 // recorded picture and shows it again whenever it is uncovered.
-#include "app/platform/PicturePageSurface.h"
+#include "platform/PicturePageSurface.h"
 
 #include <QWidget>
 

@@ -1,11 +1,11 @@
 #include "printing/PrintDocument.h"
 
-#include "app/platform/CommonDialog.h"
-#include "app/platform/Platform.h"
+#include "core/PageLayout.h"
 #include "documents/DocumentHost.h"
 #include "documents/Module1.h"
 #include "documents/frmEdit.h"
-#include "core/PageLayout.h"
+#include "platform/CommonDialog.h"
+#include "platform/Platform.h"
 #include "printing/RunDocument.h"
 
 #include <QPointer>
@@ -54,8 +54,8 @@ void PrintDocument(DocumentHost& host)
 
     CommonDialog& dialog = host.StandardDialog();
     dialog.CancelError = true;
-    dialog.Flags = DialogFlags::PD_NOSELECTION | DialogFlags::PD_USEDEVMODECOPIESANDCOLLATE
-                   | DialogFlags::PD_HIDEPRINTTOFILE;
+    dialog.Flags =
+        DialogFlags::PD_NOSELECTION | DialogFlags::PD_USEDEVMODECOPIESANDCOLLATE | DialogFlags::PD_HIDEPRINTTOFILE;
     if (!dialog.ShowPrinter(host.HostWindow()))
         return;
 

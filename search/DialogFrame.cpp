@@ -1,9 +1,9 @@
 #include "search/DialogFrame.h"
 
-#include "app/platform/Twips.h"
 #include "documents/DocumentHost.h"
 #include "documents/TextBox.h"
 #include "documents/frmEdit.h"
+#include "platform/Twips.h"
 
 #include <QDialog>
 #include <QFont>
@@ -12,11 +12,10 @@
 
 namespace DialogFrame {
 
-void SetUp(QDialog* dialog, const QString& title, const QColor& background, double widthTwips,
-           double heightTwips)
+void SetUp(QDialog* dialog, const QString& title, const QColor& background, double widthTwips, double heightTwips)
 {
-    dialog->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                           | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    dialog->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
+                           | Qt::MSWindowsFixedSizeDialogHint);
     dialog->setWindowTitle(title);
     dialog->setModal(false);
     dialog->setAttribute(Qt::WA_DeleteOnClose);

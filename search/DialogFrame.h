@@ -16,8 +16,7 @@ namespace DialogFrame {
 
 // Fixed client size in twips, background colour, title; stays above its owner, has a close box
 // but no minimise or maximise button and no place in the task bar; discarded when closed.
-void SetUp(QDialog* dialog, const QString& title, const QColor& background, double widthTwips,
-           double heightTwips);
+void SetUp(QDialog* dialog, const QString& title, const QColor& background, double widthTwips, double heightTwips);
 
 // Places the window in the centre of the screen it is shown on.
 void CentreOnScreen(QWidget* window);
@@ -31,8 +30,7 @@ void FocusDocument(DocumentHost& host, frmEdit* document);
 // Opens the one dialog of its kind: brings `open` forward when it exists, otherwise creates it
 // owned by the host's window, runs its load, centres it on the screen and puts the focus in
 // txtSearch.
-template <class Dialog>
-Dialog* ShowSingle(QPointer<Dialog>& open, DocumentHost& host)
+template <class Dialog> Dialog* ShowSingle(QPointer<Dialog>& open, DocumentHost& host)
 {
     if (open) {
         BringForward(open);

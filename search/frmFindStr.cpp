@@ -1,13 +1,13 @@
 #include "search/frmFindStr.h"
 
-#include "app/platform/Forms.h"
-#include "app/platform/Twips.h"
-#include "app/platform/Platform.h"
+#include "core/FindText.h"
 #include "documents/DocumentHost.h"
 #include "documents/TextBox.h"
 #include "documents/frmEdit.h"
+#include "platform/Forms.h"
+#include "platform/Platform.h"
+#include "platform/Twips.h"
 #include "search/DialogFrame.h"
-#include "core/FindText.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -21,11 +21,20 @@ namespace {
 QPointer<frmFindStr> g_open;
 }
 
-frmFindStr* frmFindStr::Show(DocumentHost& host) { return DialogFrame::ShowSingle(g_open, host); }
+frmFindStr* frmFindStr::Show(DocumentHost& host)
+{
+    return DialogFrame::ShowSingle(g_open, host);
+}
 
-frmFindStr* frmFindStr::instance() { return g_open; }
+frmFindStr* frmFindStr::instance()
+{
+    return g_open;
+}
 
-void ShowFindDialog(DocumentHost& host) { frmFindStr::Show(host); }
+void ShowFindDialog(DocumentHost& host)
+{
+    frmFindStr::Show(host);
+}
 
 frmFindStr::frmFindStr(DocumentHost& host)
     : QDialog(host.HostWindow())
@@ -40,8 +49,7 @@ frmFindStr::frmFindStr(DocumentHost& host)
     txtSearch->setGeometry(TwipsRect(600, 240, 4815, 300));
     txtSearch->setMaxLength(std::numeric_limits<int>::max());  // a selection of any length
 
-    chkMoji = new QCheckBox(
-        QStringLiteral("大もじ / 小もじや、　カタカナ / ひらがなを　くべつして　さがす(&K)"), this);
+    chkMoji = new QCheckBox(QStringLiteral("大もじ / 小もじや、　カタカナ / ひらがなを　くべつして　さがす(&K)"), this);
     chkMoji->setObjectName(QStringLiteral("chkMoji"));
     chkMoji->setGeometry(TwipsRect(240, 1320, 5655, 255));
 
@@ -74,7 +82,10 @@ frmFindStr::frmFindStr(DocumentHost& host)
     connect(cmdCancel, &QPushButton::clicked, this, &QWidget::close);
 }
 
-frmFindStr::~frmFindStr() { Forms::Unloaded(this); }
+frmFindStr::~frmFindStr()
+{
+    Forms::Unloaded(this);
+}
 
 void frmFindStr::Load()
 {
@@ -110,7 +121,10 @@ void frmFindStr::cmdSearch_Click()
     DialogFrame::FocusDocument(m_host, document);
 }
 
-void frmFindStr::reject() { close(); }
+void frmFindStr::reject()
+{
+    close();
+}
 
 void frmFindStr::closeEvent(QCloseEvent* event)
 {

@@ -1,14 +1,14 @@
 #include "search/frmReplaceStr.h"
 
-#include "app/platform/Forms.h"
-#include "app/platform/Twips.h"
-#include "app/platform/Platform.h"
+#include "core/FindText.h"
+#include "core/ReplaceAll.h"
 #include "documents/DocumentHost.h"
 #include "documents/TextBox.h"
 #include "documents/frmEdit.h"
+#include "platform/Forms.h"
+#include "platform/Platform.h"
+#include "platform/Twips.h"
 #include "search/DialogFrame.h"
-#include "core/FindText.h"
-#include "core/ReplaceAll.h"
 
 #include <QCloseEvent>
 #include <QLabel>
@@ -27,11 +27,20 @@ constexpr qint16 kTrue = -1;
 constexpr qint16 kFalse = 0;
 }  // namespace
 
-frmReplaceStr* frmReplaceStr::Show(DocumentHost& host) { return DialogFrame::ShowSingle(g_open, host); }
+frmReplaceStr* frmReplaceStr::Show(DocumentHost& host)
+{
+    return DialogFrame::ShowSingle(g_open, host);
+}
 
-frmReplaceStr* frmReplaceStr::instance() { return g_open; }
+frmReplaceStr* frmReplaceStr::instance()
+{
+    return g_open;
+}
 
-void ShowReplaceDialog(DocumentHost& host) { frmReplaceStr::Show(host); }
+void ShowReplaceDialog(DocumentHost& host)
+{
+    frmReplaceStr::Show(host);
+}
 
 frmReplaceStr::frmReplaceStr(DocumentHost& host)
     : QDialog(host.HostWindow())
@@ -97,7 +106,10 @@ frmReplaceStr::frmReplaceStr(DocumentHost& host)
     connect(cmdCancel, &QPushButton::clicked, this, &QWidget::close);
 }
 
-frmReplaceStr::~frmReplaceStr() { Forms::Unloaded(this); }
+frmReplaceStr::~frmReplaceStr()
+{
+    Forms::Unloaded(this);
+}
 
 void frmReplaceStr::Load()
 {
@@ -168,7 +180,10 @@ void frmReplaceStr::cmdReplaceAll_Click()
     DialogFrame::FocusDocument(m_host, document);
 }
 
-void frmReplaceStr::reject() { close(); }
+void frmReplaceStr::reject()
+{
+    close();
+}
 
 void frmReplaceStr::closeEvent(QCloseEvent* event)
 {

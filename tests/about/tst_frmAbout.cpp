@@ -1,7 +1,7 @@
 // The about box: the digit right behind the name, Enter and Esc close it, the notice line is
 // simple Japanese and stays inside the frame.
 #include "about/frmAbout.h"
-#include "app/platform/Twips.h"
+#include "platform/Twips.h"
 #include "tests/common/TestApp.h"
 
 #include <QLabel>
@@ -12,10 +12,7 @@
 class tst_frmAbout : public QObject {
     Q_OBJECT
 
-    static QLabel* label(frmAbout& box, const char* name)
-    {
-        return box.findChild<QLabel*>(QLatin1String(name));
-    }
+    static QLabel* label(frmAbout& box, const char* name) { return box.findChild<QLabel*>(QLatin1String(name)); }
 
 private slots:
     void digitDirectlyFollowsTheName()

@@ -1,7 +1,7 @@
 // The status bar's date and time on a system whose language is not Japanese (LANG=C.UTF-8):
 // the date is still written the Japanese short way.
 #include "app/StatusClock.h"
-#include "app/platform/JapaneseEnvironment.h"
+#include "platform/JapaneseEnvironment.h"
 
 #include <QApplication>
 #include <QLocale>
@@ -11,10 +11,7 @@
 class tst_StatusClock : public QObject {
     Q_OBJECT
 private slots:
-    void systemIsNotJapanese()
-    {
-        QCOMPARE(QLocale::system().language(), QLocale::C);
-    }
+    void systemIsNotJapanese() { QCOMPARE(QLocale::system().language(), QLocale::C); }
 
     void dateIsJapaneseShort_data()
     {

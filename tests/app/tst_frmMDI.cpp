@@ -1,15 +1,15 @@
 // The main window: start-up, menu, toolbar, status panels, exit question, toolbar switch, the
 // close that asks every document window, help and the about box.
 #include "about/frmAbout.h"
-#include "app/platform/EndProgram.h"
-#include "app/platform/Forms.h"
 #include "app/StatusClock.h"
 #include "app/frmMDI.h"
 #include "app/opening.h"
-#include "tests/common/FakePlatform.h"
 #include "documents/Module1.h"
 #include "documents/TextBox.h"
 #include "documents/frmEdit.h"
+#include "platform/EndProgram.h"
+#include "platform/Forms.h"
+#include "tests/common/FakePlatform.h"
 #include "tests/common/MainWindowFixture.h"
 #include "tests/common/TestApp.h"
 
@@ -79,8 +79,8 @@ private Q_SLOTS:
     {
         startMainWindow();
         const QSet<int> separators{4, 7, 11, 13};
-        const QStringList captions{"あたらしく", "ひらく", "ほぞん", "", "ようす", "いんさつ", "", "きりとり",
-                                   "コピー", "はりつけ", "", "おわる", "", "バージョン"};
+        const QStringList captions{"あたらしく", "ひらく", "ほぞん",   "", "ようす", "いんさつ", "",
+                                   "きりとり",   "コピー", "はりつけ", "", "おわる", "",         "バージョン"};
         for (int i = 1; i <= 14; ++i) {
             QAction* button = main->ToolbarButton(i);
             QVERIFY(button);
@@ -307,8 +307,11 @@ private Q_SLOTS:
             QVERIFY(!frame->isMaximized() && !frame->isMinimized());
             // About two thirds of the area: room to read and type.
             QVERIFY2(frame->width() >= area.width() * 6 / 10 && frame->height() >= area.height() * 6 / 10,
-                     qPrintable(QStringLiteral("%1x%2 in %3x%4").arg(frame->width()).arg(frame->height())
-                                    .arg(area.width()).arg(area.height())));
+                     qPrintable(QStringLiteral("%1x%2 in %3x%4")
+                                    .arg(frame->width())
+                                    .arg(frame->height())
+                                    .arg(area.width())
+                                    .arg(area.height())));
             QVERIFY(QRect(QPoint(0, 0), area).contains(frame->geometry()));
             auto* doc = qobject_cast<frmEdit*>(frame->widget());
             QCOMPARE(doc->txtEdit->size(), doc->size());

@@ -1,7 +1,7 @@
 // The program's pictures: the icon of its windows and the toolbar's image list, built into
 // the program as resources. Each must load, be 32x32 and keep to the 16-colour palette.
 // The windows' icon holds the program picture in every size of the desktop's icon theme.
-#include "app/platform/Pictures.h"
+#include "platform/Pictures.h"
 
 #include <QDir>
 #include <QIcon>
@@ -13,9 +13,8 @@
 namespace {
 
 const QStringList kPictures = {
-    "fudemoko",       "tool01_new",  "tool02_open",  "tool03_save",
-    "tool05_preview", "tool06_print", "tool08_cut",  "tool09_copy",
-    "tool10_paste",   "tool12_exit", "tool14_about", "tool99_spare",
+    "fudemoko",   "tool01_new",  "tool02_open",  "tool03_save", "tool05_preview", "tool06_print",
+    "tool08_cut", "tool09_copy", "tool10_paste", "tool12_exit", "tool14_about",   "tool99_spare",
 };
 
 QString resourcePath(const QString& name)
@@ -25,10 +24,10 @@ QString resourcePath(const QString& name)
 
 // The classic 16-colour VGA palette.
 const QSet<QRgb> kPalette = {
-    qRgb(0, 0, 0),       qRgb(0, 0, 128),     qRgb(0, 128, 0),   qRgb(0, 128, 128),
-    qRgb(128, 0, 0),     qRgb(128, 0, 128),   qRgb(128, 128, 0), qRgb(192, 192, 192),
-    qRgb(128, 128, 128), qRgb(0, 0, 255),     qRgb(0, 255, 0),   qRgb(0, 255, 255),
-    qRgb(255, 0, 0),     qRgb(255, 0, 255),   qRgb(255, 255, 0), qRgb(255, 255, 255),
+    qRgb(0, 0, 0),       qRgb(0, 0, 128),   qRgb(0, 128, 0),   qRgb(0, 128, 128),
+    qRgb(128, 0, 0),     qRgb(128, 0, 128), qRgb(128, 128, 0), qRgb(192, 192, 192),
+    qRgb(128, 128, 128), qRgb(0, 0, 255),   qRgb(0, 255, 0),   qRgb(0, 255, 255),
+    qRgb(255, 0, 0),     qRgb(255, 0, 255), qRgb(255, 255, 0), qRgb(255, 255, 255),
 };
 
 QImage loadImage(const QString& name)
@@ -37,11 +36,14 @@ QImage loadImage(const QString& name)
 }
 
 // Fully transparent pixels are equal whatever colour they hide.
-QRgb visible(QRgb pixel) { return qAlpha(pixel) == 0 ? 0 : pixel; }
+QRgb visible(QRgb pixel)
+{
+    return qAlpha(pixel) == 0 ? 0 : pixel;
+}
 
 const QList<int> kIconSizes = {16, 32, 48, 64, 128, 256};
 
-} // namespace
+}  // namespace
 
 class tst_pictures : public QObject {
     Q_OBJECT
@@ -86,7 +88,9 @@ private slots:
                 const QRgb colour = qRgb(qRed(pixel), qGreen(pixel), qBlue(pixel));
                 QVERIFY2(kPalette.contains(colour),
                          qPrintable(QString("colour #%1 at %2,%3 is not in the 16-colour palette")
-                                        .arg(colour & 0xFFFFFF, 6, 16, QChar('0')).arg(x).arg(y)));
+                                        .arg(colour & 0xFFFFFF, 6, 16, QChar('0'))
+                                        .arg(x)
+                                        .arg(y)));
                 colours.insert(colour);
             }
         }
@@ -134,8 +138,7 @@ private slots:
         // (nearest neighbour), the 16 px one takes each pixel from its 2x2 block.
         QFETCH(int, size);
         const QImage source = ProgramPicture().toImage().convertToFormat(QImage::Format_ARGB32);
-        const QImage image = ProgramIcon().pixmap(QSize(size, size)).toImage()
-                                 .convertToFormat(QImage::Format_ARGB32);
+        const QImage image = ProgramIcon().pixmap(QSize(size, size)).toImage().convertToFormat(QImage::Format_ARGB32);
         QCOMPARE(image.size(), QSize(size, size));
         int drawn = 0;
         for (int y = 0; y < size; ++y) {

@@ -1,6 +1,6 @@
 #include "tests/common/FakePlatform.h"
 
-#include "app/platform/ProgramTitle.h"
+#include "platform/ProgramTitle.h"
 
 namespace {
 QStringList linesOf(const QString& text)
@@ -26,16 +26,46 @@ double FakePageSurface::fromUnit(double value) const
     return m_scale == ScaleMode::Twips ? TwipsToMm(value) : value;
 }
 
-void FakePageSurface::SetScaleMode(ScaleMode mode) { m_scale = mode; }
-ScaleMode FakePageSurface::Scale() const { return m_scale; }
-void FakePageSurface::SetFontName(const QString& name) { m_fontName = name; }
-void FakePageSurface::SetFontSize(double points) { m_fontSize = points; }
-QString FakePageSurface::FontName() const { return m_fontName; }
-double FakePageSurface::FontSize() const { return m_fontSize; }
-double FakePageSurface::PenX() const { return toUnit(m_penXmm); }
-double FakePageSurface::PenY() const { return toUnit(m_penYmm); }
-void FakePageSurface::SetPenX(double x) { m_penXmm = fromUnit(x); }
-void FakePageSurface::SetPenY(double y) { m_penYmm = fromUnit(y); }
+void FakePageSurface::SetScaleMode(ScaleMode mode)
+{
+    m_scale = mode;
+}
+ScaleMode FakePageSurface::Scale() const
+{
+    return m_scale;
+}
+void FakePageSurface::SetFontName(const QString& name)
+{
+    m_fontName = name;
+}
+void FakePageSurface::SetFontSize(double points)
+{
+    m_fontSize = points;
+}
+QString FakePageSurface::FontName() const
+{
+    return m_fontName;
+}
+double FakePageSurface::FontSize() const
+{
+    return m_fontSize;
+}
+double FakePageSurface::PenX() const
+{
+    return toUnit(m_penXmm);
+}
+double FakePageSurface::PenY() const
+{
+    return toUnit(m_penYmm);
+}
+void FakePageSurface::SetPenX(double x)
+{
+    m_penXmm = fromUnit(x);
+}
+void FakePageSurface::SetPenY(double y)
+{
+    m_penYmm = fromUnit(y);
+}
 
 void FakePageSurface::PrintText(const QString& text)
 {
@@ -66,8 +96,14 @@ double FakePageSurface::MeasureHeight(const QString& text)
     return toUnit(linesOf(text).size() * lineHeightMm);
 }
 
-double FakePageSurface::InnerWidth() { return toUnit(innerWidthMm); }
-double FakePageSurface::InnerHeight() { return toUnit(innerHeightMm); }
+double FakePageSurface::InnerWidth()
+{
+    return toUnit(innerWidthMm);
+}
+double FakePageSurface::InnerHeight()
+{
+    return toUnit(innerHeightMm);
+}
 
 QStringList FakePageSurface::TextsOnPage(int page) const
 {
@@ -80,11 +116,26 @@ QStringList FakePageSurface::TextsOnPage(int page) const
 
 // ---------------------------------------------------------------- FakePrinter
 
-QString FakePrinter::DeviceName() const { return deviceName; }
-int16_t FakePrinter::Copies() const { return copies; }
-void FakePrinter::SetCopies(int16_t c) { copies = c; }
-int16_t FakePrinter::Orientation() const { return orientation; }
-void FakePrinter::SetOrientation(int16_t o) { orientation = o; }
+QString FakePrinter::DeviceName() const
+{
+    return deviceName;
+}
+int16_t FakePrinter::Copies() const
+{
+    return copies;
+}
+void FakePrinter::SetCopies(int16_t c)
+{
+    copies = c;
+}
+int16_t FakePrinter::Orientation() const
+{
+    return orientation;
+}
+void FakePrinter::SetOrientation(int16_t o)
+{
+    orientation = o;
+}
 
 void FakePrinter::StartNewPage()
 {

@@ -2,7 +2,7 @@
 // The scripted platform for tests: answers message boxes and dialogs from queues the test
 // fills, records every call, and stands in for the printer with a surface whose character
 // widths the test sets. Constructing one installs it; destroying it restores the Qt services.
-#include "app/platform/Platform.h"
+#include "platform/Platform.h"
 
 #include <QList>
 #include <QString>
@@ -11,9 +11,9 @@
 
 // One piece of text drawn by PrintText (one entry per drawn line of it).
 struct DrawnText {
-    int page = 1;      // 1-based page of the surface
-    double x = 0;      // in millimetres
-    double y = 0;      // in millimetres
+    int page = 1;  // 1-based page of the surface
+    double x = 0;  // in millimetres
+    double y = 0;  // in millimetres
     QString text;
 };
 
@@ -66,8 +66,8 @@ public:
     QString deviceName = QStringLiteral("FakePrinter");
     int16_t copies = 1;
     int16_t orientation = 1;
-    int pagesStarted = 0;     // StartNewPage calls
-    int jobsEnded = 0;        // EndPrintJob calls
+    int pagesStarted = 0;  // StartNewPage calls
+    int jobsEnded = 0;  // EndPrintJob calls
     bool failEndPrintJob = false;
     // True once anything was drawn in the current job.
     bool jobStarted = false;
@@ -82,10 +82,14 @@ public:
     void PrintText(const QString& text) override;
 };
 
-class FakePlatform : public PlatformServices, public MessageBoxes, public FileAndPrintDialogs,
-                     public ClipboardText, public HelpViewer, public EventLoop {
+class FakePlatform : public PlatformServices,
+                     public MessageBoxes,
+                     public FileAndPrintDialogs,
+                     public ClipboardText,
+                     public HelpViewer,
+                     public EventLoop {
 public:
-    FakePlatform();   // installs itself
+    FakePlatform();  // installs itself
     ~FakePlatform() override;  // restores the Qt services
 
     // --- message boxes
@@ -100,7 +104,7 @@ public:
 
     // --- dialogs
     struct DialogCall {
-        QString kind;      // "open", "save", "print", "printsetup"
+        QString kind;  // "open", "save", "print", "printsetup"
         QString proposedFileName;
         QString filter;
         int32_t flags = 0;

@@ -4,10 +4,10 @@
 // dropped, so no question is asked), then the main window and every other window, each before
 // what it depends on is destroyed.
 #include "app/frmMDI.h"
-#include "app/platform/EndProgram.h"
 #include "documents/Module1.h"
 #include "documents/TextBox.h"
 #include "documents/frmEdit.h"
+#include "platform/EndProgram.h"
 #include "printing/frmPreview.h"
 
 #include <QApplication>

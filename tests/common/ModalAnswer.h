@@ -12,8 +12,7 @@
 // Runs `act` on the next modal widget of type T (polling every 10 ms). Gives up after
 // `timeoutMs`, closing whatever modal widget there is so the test does not hang, and then
 // `*answered` (when given) stays false.
-template <class T>
-void WhenModalShown(std::function<void(T*)> act, bool* answered = nullptr, int timeoutMs = 10000)
+template <class T> void WhenModalShown(std::function<void(T*)> act, bool* answered = nullptr, int timeoutMs = 10000)
 {
     if (answered)
         *answered = false;

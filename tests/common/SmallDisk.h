@@ -64,8 +64,7 @@ public:
             setfsuid(0);
     }
     // Runs `act` with the thread's own file access, as another program changing files would.
-    template <class Act>
-    void AsItself(Act act)
+    template <class Act> void AsItself(Act act)
     {
         if (m_changed)
             setfsuid(0);

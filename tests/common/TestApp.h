@@ -3,7 +3,7 @@
 // fonts and Qt words), then the test class run by Qt Test. Use instead of QTEST_MAIN:
 //     FUDEMOKO_TEST_MAIN(tst_Something)
 //     #include "tst_something.moc"
-#include "app/platform/JapaneseEnvironment.h"
+#include "platform/JapaneseEnvironment.h"
 
 #include <QApplication>
 #include <QTest>
@@ -13,12 +13,12 @@ namespace TestApp {
 void Prepare(QApplication& app);
 }  // namespace TestApp
 
-#define FUDEMOKO_TEST_MAIN(TestClass)                          \
-    int main(int argc, char** argv)                            \
-    {                                                          \
-        QApplication app(argc, argv);                          \
-        TestApp::Prepare(app);                                 \
-        TestClass testObject;                                  \
-        QTEST_SET_MAIN_SOURCE_PATH                             \
-        return QTest::qExec(&testObject, argc, argv);          \
+#define FUDEMOKO_TEST_MAIN(TestClass)                                                                                  \
+    int main(int argc, char** argv)                                                                                    \
+    {                                                                                                                  \
+        QApplication app(argc, argv);                                                                                  \
+        TestApp::Prepare(app);                                                                                         \
+        TestClass testObject;                                                                                          \
+        QTEST_SET_MAIN_SOURCE_PATH                                                                                     \
+        return QTest::qExec(&testObject, argc, argv);                                                                  \
     }

@@ -1,10 +1,10 @@
 #pragma once
 // The main window with its first document window, under the scripted platform, for the
 // document tests; files go to a temporary folder.
-#include "app/platform/Forms.h"
 #include "documents/Module1.h"
 #include "documents/TextBox.h"
 #include "documents/frmEdit.h"
+#include "platform/Forms.h"
 #include "tests/common/FakePlatform.h"
 #include "tests/common/MainWindowFixture.h"
 

@@ -2,13 +2,13 @@
 // binary and undecodable files opened and written back; files that vanish or lock between the
 // dialog and the load; a folder, a named pipe, /dev/zero or a huge sparse file chosen as a file;
 // saves that fail on a read-only folder, a full disk or a vanished folder, and the close that
-// follows them; a clipboard without text; a missing or broken help file. Every row: no crash, no hang, no text lost in memory or on disk, and the
-// program's own reaction.
+// follows them; a clipboard without text; a missing or broken help file. Every row: no crash, no hang, no text lost in
+// memory or on disk, and the program's own reaction.
 #include "DocumentFixture.h"
 
-#include "app/platform/HelpRequest.h"
-#include "app/platform/QtClipboardText.h"
-#include "app/platform/QtHelpViewer.h"
+#include "platform/HelpRequest.h"
+#include "platform/QtClipboardText.h"
+#include "platform/QtHelpViewer.h"
 #include "tests/common/SmallDisk.h"
 #include "tests/common/TestApp.h"
 
@@ -168,13 +168,13 @@ QString fromUnits(std::initializer_list<char16_t> units)
 }
 
 // Skips a row that needs a small disk of its own when none can be mounted; on CI it must run.
-#define REQUIRE_MOUNTED(disk)                                                                   \
-    do {                                                                                        \
-        if (!(disk).mounted()) {                                                                \
-            if (SmallDisk::MustMount())                                                         \
-                QFAIL("a small tmpfs could not be mounted, and on CI this row must run");       \
-            QSKIP("a small tmpfs can only be mounted as root");                                 \
-        }                                                                                       \
+#define REQUIRE_MOUNTED(disk)                                                                                          \
+    do {                                                                                                               \
+        if (!(disk).mounted()) {                                                                                       \
+            if (SmallDisk::MustMount())                                                                                \
+                QFAIL("a small tmpfs could not be mounted, and on CI this row must run");                              \
+            QSKIP("a small tmpfs can only be mounted as root");                                                        \
+        }                                                                                                              \
     } while (false)
 
 }  // namespace
@@ -226,13 +226,14 @@ private slots:
     void opensAndWritesBack_data()
     {
         QTest::addColumn<QByteArray>("bytes");
-        QTest::addColumn<QString>("text");     // the whole text, or null when only parts are checked
+        QTest::addColumn<QString>("text");  // the whole text, or null when only parts are checked
         QTest::addColumn<qsizetype>("length");  // the text's length when `text` is null
         QTest::addColumn<QString>("head");
         QTest::addColumn<QString>("tail");
         QTest::addColumn<bool>("exactBytes");  // false: codes held twice may change (see above)
 
-        QTest::newRow("empty file") << QByteArray() << QStringLiteral("") << qsizetype(0) << QString() << QString() << true;
+        QTest::newRow("empty file") << QByteArray() << QStringLiteral("") << qsizetype(0) << QString() << QString()
+                                    << true;
         QTest::newRow("only CR bytes") << QByteArray(20000, '\r') << QStringLiteral("\r\n").repeated(20000)
                                        << qsizetype(0) << QString() << QString() << true;
         QTest::newRow("only LF bytes") << QByteArray(20000, '\n')
@@ -241,7 +242,8 @@ private slots:
         // Bytes that are no code page 932: a lead byte before a blank, an undefined double-byte
         // code, and a lead byte cut off by the line end. Each stays as a stand-in character.
         QTest::newRow("invalid code page 932 bytes")
-            << QByteArray("\x81\x20\x85\x40" "a\x82\r\n\x82\xa0\xfc")
+            << QByteArray("\x81\x20\x85\x40"
+                          "a\x82\r\n\x82\xa0\xfc")
             << fromUnits({0xDC81, u' ', 0xDC85, u'@', u'a', 0xDC82, u'\r', u'\n', 0x3042, 0xDCFC, u'\r', u'\n'})
             << qsizetype(0) << QString() << QString() << true;
 
@@ -249,7 +251,9 @@ private slots:
         QTest::newRow("PNG picture") << png << QString() << qsizetype(-1) << QString() << QString() << false;
         const QByteArray program = fileBytes(QCoreApplication::applicationFilePath());
         QTest::newRow("executable program") << program << QString() << qsizetype(-1)
-                                            << QStringLiteral("\x7f" "ELF") << QString() << false;
+                                            << QStringLiteral("\x7f"
+                                                              "ELF")
+                                            << QString() << false;
 
         qsizetype lines = 0;
         const QByteArray big = manyLines(50 * 1024 * 1024, &lines);
@@ -258,11 +262,12 @@ private slots:
                                     << QStringLiteral("あい 000000001 the quick")
                                     << QStringLiteral("あい %1 the quick brown fox jumps over the lazy dog, 0123456789 "
                                                       "ABCDEFGHIJKLMNOPQRSTUVWXYZ\r\n")
-                                           .arg(lines, 9, 10, QChar(u'0')) << true;
+                                           .arg(lines, 9, 10, QChar(u'0'))
+                                    << true;
         const QByteArray longLine = oneLongLine(10 * 1024 * 1024);
         QTest::newRow("10 MB without a line break")
-            << longLine << QString() << longLine.size() - longLine.count("\x82") + 2
-            << QStringLiteral("あword あword ") << QStringLiteral("xお\r\n") << true;
+            << longLine << QString() << longLine.size() - longLine.count("\x82") + 2 << QStringLiteral("あword あword ")
+            << QStringLiteral("xお\r\n") << true;
     }
 
     void opensAndWritesBack()
@@ -355,11 +360,12 @@ private slots:
             platform->whileDialogOpen = [file] { QFile::remove(file); };
             break;
         case 1: {
-            QVERIFY(QFile::setPermissions(f.dir->path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner
-                                                             | QFileDevice::ExeOwner | QFileDevice::ExeGroup
-                                                             | QFileDevice::ExeOther));
-            QVERIFY(QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner
-                                                    | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+            QVERIFY(QFile::setPermissions(f.dir->path(),
+                                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+                                              | QFileDevice::ExeGroup | QFileDevice::ExeOther));
+            QVERIFY(QFile::setPermissions(file,
+                                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
+                                              | QFileDevice::ReadOther));
             nobody.emplace();
             QFile readable(file);
             QVERIFY2(readable.open(QIODevice::ReadOnly), "the file must be readable before the dialog");
@@ -404,7 +410,8 @@ private slots:
         QCOMPARE(f.active(), witness.data());
         checkWitness();
         if (fault == 1) {
-            QVERIFY(!(QFile::permissions(file) & (QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther)));
+            QVERIFY(!(QFile::permissions(file)
+                      & (QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther)));
             QVERIFY(QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
             QCOMPARE(fileBytes(file), secret);
         }

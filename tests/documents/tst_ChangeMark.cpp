@@ -57,11 +57,16 @@ private slots:
         QTest::addColumn<QString>("mark");
 
         const QString change = QStringLiteral("CHANGE");
-        QTest::newRow("composition shown and changed") << "" << QStringList{"p:ね", "p:ねこ"} << "" << "";
-        QTest::newRow("composition cancelled") << "" << QStringList{"p:ね", "p:ねこ", "cancel"} << "" << "";
-        QTest::newRow("empty events on focus") << "" << QStringList{"empty", "empty", "cancel"} << "" << "";
+        QTest::newRow("composition shown and changed") << "" << QStringList{"p:ね", "p:ねこ"} << ""
+                                                       << "";
+        QTest::newRow("composition cancelled") << "" << QStringList{"p:ね", "p:ねこ", "cancel"} << ""
+                                               << "";
+        QTest::newRow("empty events on focus") << "" << QStringList{"empty", "empty", "cancel"} << ""
+                                               << "";
         QTest::newRow("cancelled in a loaded text")
-            << "abc\r\n" << QStringList{"empty", "p:ね", "p:ねこ", "cancel", "empty"} << "abc\r\n" << "";
+            << "abc\r\n"
+            << QStringList{"empty", "p:ね", "p:ねこ", "cancel", "empty"} << "abc\r\n"
+            << "";
         QTest::newRow("composition committed") << "" << QStringList{"p:ね", "p:ねこ", "c:猫"} << "猫" << change;
         QTest::newRow("commit without composition") << "" << QStringList{"c:。"} << "。" << change;
         QTest::newRow("committed, next composition shown")

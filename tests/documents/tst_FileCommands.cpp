@@ -100,7 +100,8 @@ private slots:
         f.fake->messageAnswers = {MsgAnswer::No};
         doc->mnuUpdate->trigger();
         QCOMPARE(f.fake->messages.size(), 1);
-        QCOMPARE(f.fake->messages[0].text, QStringLiteral("おなじ　なまえの　ファイルが　あります。うわがきしますか？\r"));
+        QCOMPARE(f.fake->messages[0].text,
+                 QStringLiteral("おなじ　なまえの　ファイルが　あります。うわがきしますか？\r"));
         QCOMPARE(f.fake->messages[0].title, QStringLiteral("うわがきしますか？"));
         QCOMPARE(f.fake->messages[0].style, MsgStyle::YesNoQuestion);
         QCOMPARE(DocumentFixture::readBytes(file), QByteArray("abc\r\n"));
@@ -181,7 +182,7 @@ private slots:
         DocumentFixture::writeBytes(file, "old\r\n");
         frmEdit* doc = f.open(file);
         doc->txtEdit->SetText(QString(100000, QChar(u'x')));
-        rlimit old {};
+        rlimit old{};
         QCOMPARE(getrlimit(RLIMIT_FSIZE, &old), 0);
         const auto previous = std::signal(SIGXFSZ, SIG_IGN);
         rlimit small = old;

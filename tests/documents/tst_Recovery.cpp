@@ -76,11 +76,11 @@ private Q_SLOTS:
         QTest::addColumn<QString>("text");
         QTest::addColumn<int>("encoding");
         QTest::newRow("kana") << NoName << QStringLiteral("ねこ") << 0;
-        QTest::newRow("line breaks, lone LF and CR") << QStringLiteral("/home/こども/にっき.txt")
-                                                      << QStringLiteral("a\r\nb\nc\rd\r\n") << 1;
+        QTest::newRow("line breaks, lone LF and CR")
+            << QStringLiteral("/home/こども/にっき.txt") << QStringLiteral("a\r\nb\nc\rd\r\n") << 1;
         QTest::newRow("stand-ins of invalid bytes") << NoName << QString(QChar(0xDC81)) + QChar(0xDCFF) << 0;
-        QTest::newRow("emoji and a lone surrogate") << NoName
-                                                     << QStringLiteral("😀") + QChar(0xD800) + QStringLiteral("x") << 4;
+        QTest::newRow("emoji and a lone surrogate")
+            << NoName << QStringLiteral("😀") + QChar(0xD800) + QStringLiteral("x") << 4;
         QTest::newRow("empty text") << NoName << QString() << 2;
         QTest::newRow("long text") << NoName << QString(300000, QChar(u'あ')) << 0;
     }
@@ -130,7 +130,8 @@ private Q_SLOTS:
         doc->txtEdit->SetText(QStringLiteral("ねこと\r\nあそんだ\n"));
         QTRY_COMPARE_WITH_TIMEOUT(recoveryFiles(folder()).size(), 1, 5000);
         const QString file = recoveryFiles(folder()).first();
-        QCOMPARE(QFileInfo(file).permissions(), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
+        QCOMPARE(QFileInfo(file).permissions(),
+                 QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
         std::optional<RecoveryFile::Record> record;
         QTRY_VERIFY_WITH_TIMEOUT((record = readRecord(file)).has_value(), 5000);
         QCOMPARE(record->caption, NoName);

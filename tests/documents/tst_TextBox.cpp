@@ -1,20 +1,20 @@
 // The text box adaptor: the program's text with CR LF line breaks over a QPlainTextEdit.
-#include "app/platform/QtClipboardText.h"
 #include "core/TextFile.h"
 #include "documents/DocumentPieces.h"
 #include "documents/TextBox.h"
+#include "platform/QtClipboardText.h"
 #include "tests/common/TestApp.h"
 
 #include <QAction>
-#include <QInputMethodEvent>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QInputMethodEvent>
 #include <QMimeData>
 #include <QRandomGenerator>
 #include <QSignalSpy>
-#include <QTextBlock>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBlock>
 #include <QWidget>
 
 namespace {
@@ -78,11 +78,12 @@ private slots:
         box.SetSelText(units({0xD83D, 0xDE00, 0x2029}));  // late: the code page cannot hold it
         box.SetSelStart(5);
         box.SetSelText(QStringLiteral("\r\nいぬ"));
-        for (const TextFile::Encoding encoding : {TextFile::Encoding::Cp932, TextFile::Encoding::Utf8,
-                                                  TextFile::Encoding::Utf16BeBom}) {
+        for (const TextFile::Encoding encoding :
+             {TextFile::Encoding::Cp932, TextFile::Encoding::Utf8, TextFile::Encoding::Utf16BeBom}) {
             const TextFile::Encoded whole = TextFile::BytesFromContents(box.Text(), encoding);
             DocumentProgramText pieces(*box.document());
-            QCOMPARE(TextFile::WriteContents(path, pieces, encoding), std::optional<TextFile::Encoding>(whole.encoding));
+            QCOMPARE(TextFile::WriteContents(path, pieces, encoding),
+                     std::optional<TextFile::Encoding>(whole.encoding));
             QFile file(path);
             QVERIFY(file.open(QIODevice::ReadOnly));
             QVERIFY(file.readAll() == whole.bytes);
@@ -95,8 +96,8 @@ private slots:
     void findAgreesWithFindTextOnTheWholeText()
     {
         QRandomGenerator random(20240713);
-        const QStringList pieces = {QStringLiteral("ね"), QStringLiteral("ネ"), QStringLiteral("a"),
-                                    QStringLiteral("A"), QStringLiteral("\r\n"), QStringLiteral("\n"),
+        const QStringList pieces = {QStringLiteral("ね"), QStringLiteral("ネ"),    QStringLiteral("a"),
+                                    QStringLiteral("A"),  QStringLiteral("\r\n"),  QStringLiteral("\n"),
                                     QStringLiteral("\r"), units({0xD83D, 0xDE00}), units({0xDC80}),
                                     units({0x2029})};
         auto randomText = [&](int count) {
@@ -120,9 +121,9 @@ private slots:
                     S = text.mid(random.bounded(int(text.size())), random.bounded(1, 5));
                 for (const FindComparison comparison : {Exact, Loose}) {
                     for (int k = 1; k <= text.size() + 2; ++k) {
-                        QVERIFY2(box.Find(S, k, comparison) == FindText(text, S, k, comparison),
-                                 qPrintable(QStringLiteral("text %1 search %2 start %3")
-                                                .arg(hex(text), hex(S)).arg(k)));
+                        QVERIFY2(
+                            box.Find(S, k, comparison) == FindText(text, S, k, comparison),
+                            qPrintable(QStringLiteral("text %1 search %2 start %3").arg(hex(text), hex(S)).arg(k)));
                     }
                 }
             }
@@ -267,7 +268,7 @@ private slots:
     void randomEditsAgreeWithAPlainString()
     {
         QRandomGenerator random(20240601);
-        const QStringList pieces = {QStringLiteral("あ"), QStringLiteral("b"), QStringLiteral("\r\n"),
+        const QStringList pieces = {QStringLiteral("あ"), QStringLiteral("b"),  QStringLiteral("\r\n"),
                                     QStringLiteral("\n"), QStringLiteral("\r"), QStringLiteral("漢字"),
                                     units({0xDC99})};
         auto randomText = [&] {

@@ -25,8 +25,9 @@ QStringList menuTexts(const QList<QMenu*>& menus)
         texts << menu->title();
         for (QAction* a : menu->actions())
             texts << (a->isSeparator() ? QStringLiteral("-")
-                                       : QStringLiteral("  %1 [%2]%3").arg(a->text(), a->shortcut().toString(),
-                                                                           a->isEnabled() ? QString() : QStringLiteral(" off")));
+                                       : QStringLiteral("  %1 [%2]%3")
+                                             .arg(a->text(), a->shortcut().toString(),
+                                                  a->isEnabled() ? QString() : QStringLiteral(" off")));
     }
     return texts;
 }
@@ -194,14 +195,21 @@ private slots:
         QTest::addColumn<bool>("closes");
         QTest::addColumn<QByteArray>("fileAfter");
         QTest::addColumn<int>("questions");
-        QTest::newRow("unchanged: no question") << false << true << QList<int>{} << false << true << QByteArray("old") << 0;
-        QTest::newRow("cancel keeps it") << true << true << QList<int>{MsgAnswer::Cancel} << false << false << QByteArray("old") << 1;
-        QTest::newRow("no closes unsaved") << true << true << QList<int>{MsgAnswer::No} << false << true << QByteArray("old") << 1;
+        QTest::newRow("unchanged: no question")
+            << false << true << QList<int>{} << false << true << QByteArray("old") << 0;
+        QTest::newRow("cancel keeps it") << true << true << QList<int>{MsgAnswer::Cancel} << false << false
+                                         << QByteArray("old") << 1;
+        QTest::newRow("no closes unsaved")
+            << true << true << QList<int>{MsgAnswer::No} << false << true << QByteArray("old") << 1;
         // Text that was not written stays in its window, as after Cancel.
-        QTest::newRow("yes, overwrite no") << true << true << QList<int>{MsgAnswer::Yes, MsgAnswer::No} << false << false << QByteArray("old") << 2;
-        QTest::newRow("yes, overwrite yes") << true << true << QList<int>{MsgAnswer::Yes, MsgAnswer::Yes} << false << true << QByteArray("old\r\nX\r\n") << 2;
-        QTest::newRow("unnamed, yes, dialog cancelled") << true << false << QList<int>{MsgAnswer::Yes} << false << false << QByteArray("<missing>") << 1;
-        QTest::newRow("unnamed, yes, saved") << true << false << QList<int>{MsgAnswer::Yes} << true << true << QByteArray("X\r\n") << 1;
+        QTest::newRow("yes, overwrite no")
+            << true << true << QList<int>{MsgAnswer::Yes, MsgAnswer::No} << false << false << QByteArray("old") << 2;
+        QTest::newRow("yes, overwrite yes") << true << true << QList<int>{MsgAnswer::Yes, MsgAnswer::Yes} << false
+                                            << true << QByteArray("old\r\nX\r\n") << 2;
+        QTest::newRow("unnamed, yes, dialog cancelled")
+            << true << false << QList<int>{MsgAnswer::Yes} << false << false << QByteArray("<missing>") << 1;
+        QTest::newRow("unnamed, yes, saved")
+            << true << false << QList<int>{MsgAnswer::Yes} << true << true << QByteArray("X\r\n") << 1;
     }
     void closeRules()
     {

@@ -38,7 +38,8 @@ private slots:
         QCOMPARE(doc->txtEdit->Tag, QString());
         QCOMPARE(DocumentFixture::readBytes(file),
                  QByteArray("\x82\xab\x82\xe5\x82\xa4\x82\xcd\x81\x40\x82\xcd\x82\xea\x81\x42\r\n"
-                            "\x87\x40\xfb\xfc\x81\x60" "abc\r\n"));
+                            "\x87\x40\xfb\xfc\x81\x60"
+                            "abc\r\n"));
 
         // Closed unchanged: no question.
         QVERIFY(qobject_cast<QMdiSubWindow*>(doc->parentWidget())->close());

@@ -1,7 +1,7 @@
 // The scripted platform that other tests lean on: its answers, its recordings and its page
 // surface have to behave as documented, or every test built on it would prove nothing.
+#include "platform/ProgramTitle.h"
 #include "tests/common/FakePlatform.h"
-#include "app/platform/ProgramTitle.h"
 #include "tests/common/TestApp.h"
 
 class tst_FakePlatform : public QObject {
@@ -63,8 +63,10 @@ void tst_FakePlatform::messageAnswers()
 void tst_FakePlatform::messageTitleDefaultsToProgramTitle()
 {
     FakePlatform fake;
-    Platform().messageBoxes().MsgBox(nullptr, QStringLiteral("おわりにしますか？\r"), MsgStyle::YesNoQuestion, QStringLiteral("おわり"));
-    Platform().messageBoxes().MsgBox(nullptr, QStringLiteral("ことばを　さがすことが　おわりました。"), MsgStyle::OkInformation);
+    Platform().messageBoxes().MsgBox(nullptr, QStringLiteral("おわりにしますか？\r"), MsgStyle::YesNoQuestion,
+                                     QStringLiteral("おわり"));
+    Platform().messageBoxes().MsgBox(nullptr, QStringLiteral("ことばを　さがすことが　おわりました。"),
+                                     MsgStyle::OkInformation);
     QCOMPARE(fake.messages[0].title, QStringLiteral("おわり"));
     QCOMPARE(fake.messages[0].text, QStringLiteral("おわりにしますか？\r"));
     QCOMPARE(fake.messages[1].title, ProgramTitle());
@@ -96,8 +98,7 @@ void tst_FakePlatform::fileAnswersGoThroughCommonDialog()
     QCOMPARE(fake.dialogCalls[1].proposedFileName, QStringLiteral("/tmp/a.txt"));
     QCOMPARE(fake.dialogCalls[2].proposedFileName, QStringLiteral("/tmp/a.txt"));
     QCOMPARE(fake.dialogCalls[3].proposedFileName, QStringLiteral("/tmp/b.txt"));
-    QCOMPARE(TextFileFilter,
-             QStringLiteral("ﾃｷｽﾄﾌｧｲﾙ(*.txt,*.doc,*.dat,*.frm,*.ini)|*.txt;*.doc;*.dat;*.frm;*.ini"));
+    QCOMPARE(TextFileFilter, QStringLiteral("ﾃｷｽﾄﾌｧｲﾙ(*.txt,*.doc,*.dat,*.frm,*.ini)|*.txt;*.doc;*.dat;*.frm;*.ini"));
 }
 
 void tst_FakePlatform::printAnswersReadBack()
@@ -151,10 +152,10 @@ void tst_FakePlatform::printTextLines_data()
     QTest::newRow("empty moves one line") << 10.0 << QString() << QStringList{""} << QList<double>{10} << 25.0;
     QTest::newRow("CR LF starts at 0") << 10.0 << QStringLiteral("i\r\nk") << QStringList{"i", "k"}
                                        << QList<double>{10, 0} << 30.0;
-    QTest::newRow("trailing CR LF") << 10.0 << QStringLiteral("ab\r\n") << QStringList{"ab", ""}
-                                    << QList<double>{10, 0} << 30.0;
-    QTest::newRow("lone LF stays in line") << 15.0 << QStringLiteral("a\nb\rc") << QStringList{"a\nb\rc"}
-                                           << QList<double>{15} << 25.0;
+    QTest::newRow("trailing CR LF") << 10.0 << QStringLiteral("ab\r\n") << QStringList{"ab", ""} << QList<double>{10, 0}
+                                    << 30.0;
+    QTest::newRow("lone LF stays in line")
+        << 15.0 << QStringLiteral("a\nb\rc") << QStringList{"a\nb\rc"} << QList<double>{15} << 25.0;
 }
 
 void tst_FakePlatform::printTextLines()

@@ -1,7 +1,7 @@
 // The printer and the preview pictures measure alike, so a preview breaks lines where the
 // printout does; units convert exactly; a preview page keeps its drawing as a picture.
-#include "app/platform/PicturePageSurface.h"
-#include "app/platform/QtPrinter.h"
+#include "platform/PicturePageSurface.h"
+#include "platform/QtPrinter.h"
 #include "tests/common/TestApp.h"
 
 #include <QFontInfo>

@@ -1,6 +1,6 @@
 // The clipboard's text and the event-loop services on the real Qt objects.
-#include "app/platform/QtClipboardText.h"
-#include "app/platform/QtEventLoop.h"
+#include "platform/QtClipboardText.h"
+#include "platform/QtEventLoop.h"
 #include "tests/common/TestApp.h"
 
 #include <QClipboard>
@@ -96,7 +96,8 @@ void tst_QtClipboardAndEvents::doEventsRunsWaitingEvents()
     QVERIFY(ran);
 
     bool posted = false;
-    QMetaObject::invokeMethod(qApp, [&] { posted = true; }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        qApp, [&] { posted = true; }, Qt::QueuedConnection);
     loop.DoEvents();
     QVERIFY(posted);
 }

@@ -1,27 +1,27 @@
 // Real Qt file, print and page-setup dialogs, found and answered from a timer: what the flags,
 // the filter and the proposed name become, and what comes back through CommonDialog.
-#include "app/platform/Platform.h"
-#include "app/platform/QtFileAndPrintDialogs.h"
-#include "app/platform/QtPrinter.h"
+#include "platform/Platform.h"
+#include "platform/QtFileAndPrintDialogs.h"
+#include "platform/QtPrinter.h"
 #include "tests/common/ModalAnswer.h"
 #include "tests/common/TestApp.h"
 
+#include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QAbstractButton>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
-#include <QTimer>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPageSetupDialog>
 #include <QPrintDialog>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QSpinBox>
 #include <QTemporaryDir>
+#include <QTimer>
 
 using namespace DialogFlags;
 
@@ -72,8 +72,8 @@ FileDialogSeen readDialog(QFileDialog* dialog, int expectedListed = -1)
 void clickAndAccept(QFileDialog* dialog, const QString& name)
 {
     auto* view = dialog->findChild<QAbstractItemView*>(QStringLiteral("listView"));
-    const QModelIndexList match = view->model()->match(view->model()->index(0, 0, view->rootIndex()),
-                                                       Qt::DisplayRole, name, 1, Qt::MatchExactly);
+    const QModelIndexList match =
+        view->model()->match(view->model()->index(0, 0, view->rootIndex()), Qt::DisplayRole, name, 1, Qt::MatchExactly);
     if (!match.isEmpty())
         QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(match.first()).center());
     static_cast<QDialog*>(dialog)->accept();
@@ -114,11 +114,10 @@ void tst_QtFileAndPrintDialogs::nameFilters_data()
 {
     QTest::addColumn<QString>("filter");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("program's filter")
-        << TextFileFilter
-        << QStringLiteral("ﾃｷｽﾄﾌｧｲﾙ(*.txt,*.doc,*.dat,*.frm,*.ini) (*.txt *.doc *.dat *.frm *.ini)");
-    QTest::newRow("two entries") << QStringLiteral("Text|*.txt|All|*.*")
-                                 << QStringLiteral("Text (*.txt);;All (*.*)");
+    QTest::newRow("program's filter") << TextFileFilter
+                                      << QStringLiteral(
+                                             "ﾃｷｽﾄﾌｧｲﾙ(*.txt,*.doc,*.dat,*.frm,*.ini) (*.txt *.doc *.dat *.frm *.ini)");
+    QTest::newRow("two entries") << QStringLiteral("Text|*.txt|All|*.*") << QStringLiteral("Text (*.txt);;All (*.*)");
     QTest::newRow("empty") << QString() << QString();
 }
 
@@ -273,8 +272,12 @@ void tst_QtFileAndPrintDialogs::fileListIsJapanese()
         auto cell = [&](int row, int column) {
             return view->model()->index(row, column, view->rootIndex()).data().toString();
         };
-        (void)QTest::qWaitFor([&] { return view->model()->rowCount(view->rootIndex()) == 2 && !cell(0, 2).isEmpty()
-                                           && !cell(1, 2).isEmpty(); }, 5000);
+        (void)QTest::qWaitFor(
+            [&] {
+                return view->model()->rowCount(view->rootIndex()) == 2 && !cell(0, 2).isEmpty()
+                    && !cell(1, 2).isEmpty();
+            },
+            5000);
         for (int r = 0; r < view->model()->rowCount(view->rootIndex()); ++r)
             rows[cell(r, 0)] = QStringList{cell(r, 1), cell(r, 2), cell(r, 3)};
         d->reject();

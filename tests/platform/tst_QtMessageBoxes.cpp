@@ -1,7 +1,7 @@
 // Real QMessageBoxes, shown and answered from a timer: buttons, first button default, icon,
 // exact text, title and the answer codes.
-#include "app/platform/ProgramTitle.h"
-#include "app/platform/QtMessageBoxes.h"
+#include "platform/ProgramTitle.h"
+#include "platform/QtMessageBoxes.h"
 #include "tests/common/ModalAnswer.h"
 #include "tests/common/TestApp.h"
 
@@ -146,7 +146,8 @@ void tst_QtMessageBoxes::titleDefaultsToProgramTitle()
         titles.append(box->windowTitle());
         box->button(QMessageBox::Yes)->click();
     });
-    boxes.MsgBox(nullptr, QStringLiteral("ほぞんしますか？"), MsgStyle::YesNoCancelQuestion, QStringLiteral("C:/a.txt"));
+    boxes.MsgBox(nullptr, QStringLiteral("ほぞんしますか？"), MsgStyle::YesNoCancelQuestion,
+                 QStringLiteral("C:/a.txt"));
     QCOMPARE(titles, (QStringList{QStringLiteral("フデモコ３"), QStringLiteral("C:/a.txt")}));
 }
 
@@ -179,7 +180,8 @@ void tst_QtMessageBoxes::japaneseButtons()
             captions.append(box->button(b)->text().remove(QLatin1Char('&')));
         box->button(QMessageBox::Cancel)->click();
     });
-    QtMessageBoxes().MsgBox(nullptr, QStringLiteral("ほぞんしますか？"), MsgStyle::YesNoCancelQuestion, QStringLiteral("t"));
+    QtMessageBoxes().MsgBox(nullptr, QStringLiteral("ほぞんしますか？"), MsgStyle::YesNoCancelQuestion,
+                            QStringLiteral("t"));
     // Qt's translation gives the child Japanese words on the buttons.
     QCOMPARE(captions.size(), 3);
     QVERIFY2(captions[0].startsWith(QStringLiteral("はい")), qPrintable(captions[0]));

@@ -1,9 +1,9 @@
 // The installed services: the Qt ones by default, a test's own while installed, and the Qt
 // ones again afterwards.
+#include "platform/JapaneseEnvironment.h"
+#include "platform/QtPlatform.h"
+#include "platform/QtPrinter.h"
 #include "tests/common/FakePlatform.h"
-#include "app/platform/JapaneseEnvironment.h"
-#include "app/platform/QtPlatform.h"
-#include "app/platform/QtPrinter.h"
 #include "tests/common/TestApp.h"
 
 #include <QCoreApplication>

@@ -2,8 +2,8 @@
 // The layout run done the slow, literal way, one step after another: every prefix of a
 // line measured anew and the CR LF looked for from the start of the remaining text at every
 // character. The tests compare the real run with it.
-#include "documents/Module1.h"
 #include "core/PageLayout.h"
+#include "core/PageMetrics.h"
 
 inline void LiteralLayoutRun(PageLayoutHost& host, const QString& text)
 {

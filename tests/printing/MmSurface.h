@@ -1,8 +1,8 @@
 #pragma once
 // A page surface in millimetres for layout tests: every character has a width the test chooses,
 // pairs of characters may kern, and every drawn line is recorded with its page and place.
-#include "app/platform/PageSurface.h"
 #include "core/PageLayout.h"
+#include "platform/PageSurface.h"
 
 #include <QList>
 #include <QStringList>
@@ -13,10 +13,7 @@ struct DrawnPiece {
     double x = 0;
     double y = 0;
     QString text;
-    bool operator==(const DrawnPiece& o) const
-    {
-        return page == o.page && x == o.x && y == o.y && text == o.text;
-    }
+    bool operator==(const DrawnPiece& o) const { return page == o.page && x == o.x && y == o.y && text == o.text; }
 };
 
 class MmSurface : public PageSurface {

@@ -3,12 +3,12 @@
 // timer answers with its print button. Exits 0 when the status bar named the expected queue
 // and the printout was handed to the printing system.
 //     printing_drv_CupsPrint QUEUE
-#include "app/platform/EndProgram.h"
 #include "app/frmMDI.h"
-#include "app/platform/Platform.h"
-#include "app/platform/QtPrinter.h"
 #include "documents/TextBox.h"
 #include "documents/frmEdit.h"
+#include "platform/EndProgram.h"
+#include "platform/Platform.h"
+#include "platform/QtPrinter.h"
 #include "printing/PrintDocument.h"
 #include "tests/common/TestApp.h"
 

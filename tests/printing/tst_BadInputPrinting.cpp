@@ -4,18 +4,18 @@
 // the document untouched, and the program's own reaction.
 #include "PrintingFixture.h"
 
-#include "app/platform/Forms.h"
-#include "tests/common/FakePlatform.h"
-#include "app/platform/QtPrinter.h"
+#include "platform/Forms.h"
+#include "platform/QtPrinter.h"
 #include "printing/PicturePage.h"
 #include "printing/PrintDocument.h"
 #include "printing/frmPreview.h"
+#include "tests/common/FakePlatform.h"
 #include "tests/common/SmallDisk.h"
 #include "tests/common/TestApp.h"
 
 #include <QDir>
-#include <QMouseEvent>
 #include <QFile>
+#include <QMouseEvent>
 #include <QPrinterInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -34,10 +34,7 @@ class PrinterPlatform : public FakePlatform {
 public:
     bool realPrinter = false;
     QtPrinter qtPrinter;
-    Printer& printer() override
-    {
-        return realPrinter ? static_cast<Printer&>(qtPrinter) : FakePlatform::printer();
-    }
+    Printer& printer() override { return realPrinter ? static_cast<Printer&>(qtPrinter) : FakePlatform::printer(); }
 };
 
 QStringList Lines(int count)
@@ -60,13 +57,13 @@ bool IsWholePdf(const QByteArray& bytes)
     return bytes.startsWith("%PDF-") && bytes.trimmed().endsWith("%%EOF");
 }
 
-#define REQUIRE_MOUNTED(disk)                                                                   \
-    do {                                                                                        \
-        if (!(disk).mounted()) {                                                                \
-            if (SmallDisk::MustMount())                                                         \
-                QFAIL("a small tmpfs could not be mounted, and on CI this row must run");       \
-            QSKIP("a small tmpfs can only be mounted as root");                                 \
-        }                                                                                       \
+#define REQUIRE_MOUNTED(disk)                                                                                          \
+    do {                                                                                                               \
+        if (!(disk).mounted()) {                                                                                       \
+            if (SmallDisk::MustMount())                                                                                \
+                QFAIL("a small tmpfs could not be mounted, and on CI this row must run");                              \
+            QSKIP("a small tmpfs can only be mounted as root");                                                        \
+        }                                                                                                              \
     } while (false)
 
 }  // namespace
@@ -85,10 +82,7 @@ class tst_BadInputPrinting : public QObject {
         QString tag;
         QString caption;
     };
-    static Snapshot Take(frmEdit* doc)
-    {
-        return {doc, doc->txtEdit->Text(), doc->txtEdit->Tag, doc->Caption()};
-    }
+    static Snapshot Take(frmEdit* doc) { return {doc, doc->txtEdit->Text(), doc->txtEdit->Tag, doc->Caption()}; }
     static void Check(const Snapshot& before)
     {
         QVERIFY2(before.window, "the document window went away");

@@ -1,11 +1,11 @@
 // The page layout: metrics and their rounding, the page frame, line and page breaks, and the
 // fast line scan against the slow literal procedure.
 #include "LiteralLayout.h"
-#include "tests/common/TestApp.h"
 #include "MmSurface.h"
+#include "tests/common/TestApp.h"
 
-#include "documents/Module1.h"
 #include "core/PageLayout.h"
+#include "documents/Module1.h"
 
 #include <QFont>
 #include <QFontMetricsF>
@@ -237,10 +237,8 @@ void tst_PageLayout::bottomLimitIsStrict()
     SetMetrics(host, 40, 10);
     RunLayout(host, QStringLiteral("1\r\n2\r\n3\r\n4\r\n5"));
     QList<DrawnPiece> expected = {
-        {1, 15, 5, "なまえ　なし"}, {1, 20, 45, "- 1 -"},
-        {1, 10, 20, "1"}, {1, 10, 25, "2"}, {1, 10, 30, "3"},
-        {2, 15, 5, "なまえ　なし"}, {2, 20, 45, "- 2 -"},
-        {2, 10, 20, "4"}, {2, 10, 25, "5"},
+        {1, 15, 5, "なまえ　なし"}, {1, 20, 45, "- 1 -"}, {1, 10, 20, "1"}, {1, 10, 25, "2"}, {1, 10, 30, "3"},
+        {2, 15, 5, "なまえ　なし"}, {2, 20, 45, "- 2 -"}, {2, 10, 20, "4"}, {2, 10, 25, "5"},
     };
     QCOMPARE(host.drawn, expected);
 }
@@ -252,8 +250,7 @@ void tst_PageLayout::shortPages_data()
     QTest::addColumn<QStringList>("pagesOfLines");  // "page:text" of every body line
     // 8 lines: one pass per page; a pass that prints a remainder prints two pieces.
     QTest::newRow("8") << 8 << "a\r\nb\r\nccc" << QStringList{"1:a", "2:b", "3:ccc"};
-    QTest::newRow("8 remainder") << 8 << "abcdefghij\r\nk\r\nl"
-                                 << QStringList{"1:abcdef", "2:ghij", "2:k", "2:l"};
+    QTest::newRow("8 remainder") << 8 << "abcdefghij\r\nk\r\nl" << QStringList{"1:abcdef", "2:ghij", "2:k", "2:l"};
     QTest::newRow("8 remainder in pass") << 8 << "abcdefgh\r\nx" << QStringList{"1:abcdef", "1:gh", "1:x"};
     // Below 8 lines the first body line already goes to page 2.
     QTest::newRow("7") << 7 << "a\r\nbbb" << QStringList{"2:a", "3:bbb"};
@@ -304,7 +301,7 @@ void tst_PageLayout::runKeepsItsTextAndReadsCaptionPerPage()
     PageLayout run(host);
     run.Begin();
     run.TakeText(text);
-    text = QStringLiteral("changed");       // the caller's copy changing does not matter
+    text = QStringLiteral("changed");  // the caller's copy changing does not matter
     host.caption = QStringLiteral("/tmp/new.txt");  // a save-as between pages
     run.Run();
     QCOMPARE(host.Texts(), (QStringList{"なまえ　なし", "- 1 -", "a", "/tmp/new.txt", "- 2 -", "bbb"}));
@@ -320,7 +317,8 @@ void tst_PageLayout::tooWideCharacterGetsItsOwnLine_data()
     QTest::newRow("wide then CRLF") << 40 << "W\r\nab" << QStringList{"W", "", "ab"};
     QTest::newRow("print width 10") << 10 << "abc" << QStringList{"a", "b", "c"};
     QTest::newRow("print width 0") << 0 << "ab\r\nc" << QStringList{"a", "b", "", "c"};
-    QTest::newRow("surrogate pair") << 40 << QString::fromUtf8("a\U00020BB7b") << QStringList{"a", QString::fromUtf8("\U00020BB7"), "b"};
+    QTest::newRow("surrogate pair") << 40 << QString::fromUtf8("a\U00020BB7b")
+                                    << QStringList{"a", QString::fromUtf8("\U00020BB7"), "b"};
 }
 
 void tst_PageLayout::tooWideCharacterGetsItsOwnLine()
@@ -431,8 +429,8 @@ void tst_PageLayout::sameAsLiteralWithRealFont()
         PageSurface& Surface() override { return fontSurface; }
         void StartNewPage() override { ++fontSurface.page; }
     };
-    const QString text = RandomText(77, 4000)
-        + QStringLiteral("AVAVAVAV To To Ta Ty WAVE ffi fl ﾃｷｽﾄﾌｧｲﾙ　ｱｲｳｴｵ AWAY Yo. LT\r\n");
+    const QString text =
+        RandomText(77, 4000) + QStringLiteral("AVAVAVAV To To Ta Ty WAVE ffi fl ﾃｷｽﾄﾌｧｲﾙ　ｱｲｳｴｵ AWAY Yo. LT\r\n");
     for (int printWidth : {37, 90, 190}) {
         FontHost fast;
         fast.fontSurface.innerWidth = printWidth + 10;
@@ -463,7 +461,8 @@ void tst_PageLayout::scanStaysLinearOnLongLines()
         run.TakeText(text);
         run.Run();
         QVERIFY2(host.surface.measuredChars < 12LL * text.size(),
-                 qPrintable(QStringLiteral("%1 characters measured for %2").arg(host.surface.measuredChars).arg(text.size())));
+                 qPrintable(
+                     QStringLiteral("%1 characters measured for %2").arg(host.surface.measuredChars).arg(text.size())));
     }
 }
 

@@ -1,9 +1,9 @@
 // The preview's pages drawn one at a time, in any order, against the same pages drawn by one
 // layout run through all of them: every pixel must agree.
-#include "app/platform/PicturePageSurface.h"
 #include "core/DocumentSource.h"
 #include "core/PageLayout.h"
 #include "documents/Module1.h"
+#include "platform/PicturePageSurface.h"
 #include "printing/BuildPreviewPages.h"
 #include "tests/common/FakePlatform.h"
 #include "tests/common/TestApp.h"
@@ -129,7 +129,8 @@ private slots:
         document.header = header;
         document.text = Lines(lines);
         if (QString(QTest::currentDataTag()) == QLatin1String("long lines"))
-            document.text = document.text.replace(QStringLiteral("\r\n"), QStringLiteral("。")) + QStringLiteral("\r\nおわり\r\n");
+            document.text =
+                document.text.replace(QStringLiteral("\r\n"), QStringLiteral("。")) + QStringLiteral("\r\nおわり\r\n");
         const QSizeF twips(MmToTwips(200), MmToTwips(paperHeightMm));
 
         Pages pages(twips);

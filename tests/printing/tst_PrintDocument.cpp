@@ -3,8 +3,8 @@
 // goes on while windows close or change, and requests that come in while it runs.
 #include "PrintingFixture.h"
 
-#include "tests/common/FakePlatform.h"
 #include "printing/PrintDocument.h"
+#include "tests/common/FakePlatform.h"
 #include "tests/common/TestApp.h"
 
 #include <QMdiArea>
@@ -222,8 +222,7 @@ private slots:
                 fixture.SetHeaderOption(true);
         };
         Module1::PrintDocument(fixture.host());
-        QCOMPARE(Printed(fake->fakePrinter).filter(QStringLiteral("- ")),
-                 (QStringList{"3:- 3 -"}));
+        QCOMPARE(Printed(fake->fakePrinter).filter(QStringLiteral("- ")), (QStringList{"3:- 3 -"}));
     }
 
     void firstWindowClosedOpensANewOneWithTheOptionOff()

@@ -2,9 +2,9 @@
 // back with poppler (pdftotext, pdfinfo, pdftoppm).
 #include "PrintingFixture.h"
 
-#include "tests/common/FakePlatform.h"
-#include "app/platform/QtPrinter.h"
+#include "platform/QtPrinter.h"
 #include "printing/PrintDocument.h"
+#include "tests/common/FakePlatform.h"
 #include "tests/common/TestApp.h"
 
 #include <QFile>
@@ -57,8 +57,8 @@ QString Spaced(const QString& text)
 QStringList PageLines(const QString& pdf, int page)
 {
     const QString text = Run(QStringLiteral("pdftotext"),
-                             {QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
-                              QString::number(page), QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+                             {QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"), QString::number(page),
+                              QStringLiteral("-layout"), pdf, QStringLiteral("-")});
     QStringList lines;
     for (const QString& line : text.split(QLatin1Char('\n')))
         if (!line.trimmed().isEmpty())
@@ -70,9 +70,9 @@ QStringList PageLines(const QString& pdf, int page)
 std::pair<double, double> InkRows(const QString& pdf, int page, const QString& dir)
 {
     const QString prefix = dir + QStringLiteral("/page");
-    Run(QStringLiteral("pdftoppm"), {QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
-                                     QString::number(page), QStringLiteral("-r"), QStringLiteral("40"),
-                                     QStringLiteral("-gray"), QStringLiteral("-singlefile"), pdf, prefix});
+    Run(QStringLiteral("pdftoppm"),
+        {QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"), QString::number(page), QStringLiteral("-r"),
+         QStringLiteral("40"), QStringLiteral("-gray"), QStringLiteral("-singlefile"), pdf, prefix});
     const QImage image(prefix + QStringLiteral(".pgm"));
     if (image.isNull())
         return {-1, -1};
@@ -163,7 +163,8 @@ private slots:
         QCOMPARE(PageLines(pdf, 1), (QStringList{"いちぎょうめ", "にぎょうめ"}));
         // The body starts four lines down and nothing stands at the bottom.
         const auto ink = InkRows(pdf, 1, dir->path());
-        QVERIFY2(ink.first > 0.05 && ink.second < 0.2, qPrintable(QStringLiteral("%1 %2").arg(ink.first).arg(ink.second)));
+        QVERIFY2(ink.first > 0.05 && ink.second < 0.2,
+                 qPrintable(QStringLiteral("%1 %2").arg(ink.first).arg(ink.second)));
     }
 
     void emptyDocumentWithTheOptionOffPrintsNoPage()

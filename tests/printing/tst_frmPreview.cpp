@@ -2,11 +2,11 @@
 // for window sizes, printing from it, and the main window disabled while it is open.
 #include "PrintingFixture.h"
 
-#include "app/platform/Forms.h"
-#include "app/platform/Twips.h"
-#include "tests/common/FakePlatform.h"
+#include "platform/Forms.h"
+#include "platform/Twips.h"
 #include "printing/PicturePage.h"
 #include "printing/PrintDocument.h"
+#include "tests/common/FakePlatform.h"
 #include "tests/common/TestApp.h"
 
 #include <QAction>
@@ -69,10 +69,7 @@ class tst_frmPreview : public QObject {
         QTRY_COMPARE(preview->ClientArea()->size(), QSize(w, h));
     }
 
-    QPoint pagePos(frmPreview* preview)
-    {
-        return preview->picPreview(Module1::PreviewPage)->pos();
-    }
+    QPoint pagePos(frmPreview* preview) { return preview->picPreview(Module1::PreviewPage)->pos(); }
 
 private slots:
     void init() { fake = std::make_unique<FakePlatform>(); }
@@ -218,9 +215,14 @@ private slots:
         fixture.Start(QStringLiteral("abc"));
         frmPreview* preview = open();
         setClientSize(preview, client.width(), client.height());
-        QList<int> got{preview->VScroll1->isVisible(), preview->VScroll1->maximum(),
-                       preview->VScroll1->pageStep(), preview->VScroll1->singleStep(),
-                       preview->HScroll1->isVisible(), -1, -1, -1};
+        QList<int> got{preview->VScroll1->isVisible(),
+                       preview->VScroll1->maximum(),
+                       preview->VScroll1->pageStep(),
+                       preview->VScroll1->singleStep(),
+                       preview->HScroll1->isVisible(),
+                       -1,
+                       -1,
+                       -1};
         if (preview->HScroll1->isVisible()) {
             got[5] = preview->HScroll1->maximum();
             got[6] = preview->HScroll1->pageStep();

@@ -1,21 +1,21 @@
 #pragma once
 // A main window with its first document window and the scripted platform, for the find and
 // replace dialog tests.
-#include "app/platform/Forms.h"
-#include "app/platform/Twips.h"
 #include "documents/Module1.h"
 #include "documents/TextBox.h"
 #include "documents/frmEdit.h"
+#include "platform/Forms.h"
+#include "platform/Twips.h"
 #include "tests/common/FakePlatform.h"
 #include "tests/common/MainWindowFixture.h"
 
 #include <QApplication>
 #include <QDialog>
-#include <QScreen>
-#include <QWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QScreen>
+#include <QWindow>
 #include <QtTest>
 
 #include <memory>
@@ -85,8 +85,8 @@ public:
 // The window design both dialogs share: titled, owned by the main window and kept above it as a
 // dialog (so the main window's menu access keys do not reach into it), close box only, fixed
 // size in twips, its background colour, the default dialog font, loaded, centred on the screen.
-inline void CheckDialogFrame(QDialog* d, QWidget* main, const QString& title, const QColor& background,
-                             int widthTwips, int heightTwips)
+inline void CheckDialogFrame(QDialog* d, QWidget* main, const QString& title, const QColor& background, int widthTwips,
+                             int heightTwips)
 {
     QCOMPARE(d->windowTitle(), title);
     QCOMPARE(d->parentWidget(), main);

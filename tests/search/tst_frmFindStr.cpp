@@ -1,8 +1,8 @@
 #include "search/frmFindStr.h"
 
 #include "SearchDialogFixture.h"
-#include "app/platform/Forms.h"
-#include "app/platform/Twips.h"
+#include "platform/Forms.h"
+#include "platform/Twips.h"
 #include "tests/common/TestApp.h"
 
 #include <QAction>
@@ -190,12 +190,18 @@ void tst_frmFindStr::looseAndExact_data()
     QTest::addColumn<QString>("search");
     QTest::addColumn<bool>("exact");
     QTest::addColumn<int>("selStart");  // -1: the message
-    QTest::newRow("katakana, loose") << "いぬと　ネコ" << "ねこ" << false << 4;
-    QTest::newRow("katakana, exact") << "いぬと　ネコ" << "ねこ" << true << -1;
-    QTest::newRow("upper case, loose") << "xyzABC" << "abc" << false << 3;
-    QTest::newRow("upper case, exact") << "xyzABC" << "abc" << true << -1;
-    QTest::newRow("full width, loose") << "こたえは　１２" << "12" << false << 5;
-    QTest::newRow("identical, exact") << "ネコねこ" << "ねこ" << true << 2;
+    QTest::newRow("katakana, loose") << "いぬと　ネコ"
+                                     << "ねこ" << false << 4;
+    QTest::newRow("katakana, exact") << "いぬと　ネコ"
+                                     << "ねこ" << true << -1;
+    QTest::newRow("upper case, loose") << "xyzABC"
+                                       << "abc" << false << 3;
+    QTest::newRow("upper case, exact") << "xyzABC"
+                                       << "abc" << true << -1;
+    QTest::newRow("full width, loose") << "こたえは　１２"
+                                       << "12" << false << 5;
+    QTest::newRow("identical, exact") << "ネコねこ"
+                                      << "ねこ" << true << 2;
 }
 
 void tst_frmFindStr::looseAndExact()

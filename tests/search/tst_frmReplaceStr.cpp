@@ -1,10 +1,10 @@
 #include "search/frmReplaceStr.h"
 
-#include "ReplaceStepReference.h"
 #include "SearchDialogFixture.h"
-#include "app/platform/Forms.h"
-#include "app/platform/Twips.h"
+#include "platform/Forms.h"
+#include "platform/Twips.h"
 #include "search/frmFindStr.h"
+#include "tests/common/ReplaceStepReference.h"
 #include "tests/common/TestApp.h"
 
 #include <QAction>
@@ -18,7 +18,7 @@
 namespace {
 const QString kFinished = QStringLiteral("ことばさがしと　おきかえが　おわりました。");
 const QString kChange = QStringLiteral("CHANGE");
-}
+}  // namespace
 
 class tst_frmReplaceStr : public QObject {
     Q_OBJECT
@@ -95,15 +95,27 @@ void tst_frmReplaceStr::windowDesign()
     };
     const Control controls[] = {
         {d->lblSerch, {360, 360, 2055, 255}, QStringLiteral("おきかえられる　ことば(&F)："), QString()},
-        {d->txtSearch, {2640, 360, 3975, 300}, QString(),
+        {d->txtSearch,
+         {2640, 360, 3975, 300},
+         QString(),
          QStringLiteral("ここに　入れた　ことばを、下の　四角の　ことばに　なおします。")},
         {d->lblReplace, {360, 1080, 2055, 255}, QStringLiteral("おきかえる　ことば(&I)："), QString()},
-        {d->txtReplace, {2640, 1080, 3975, 300}, QString(), QStringLiteral("上の　ことばが　この　ことばに　なります。")},
-        {d->cmdReplace, {240, 1920, 3015, 375}, QStringLiteral("一つずつ　おきかえる(&R)"),
+        {d->txtReplace,
+         {2640, 1080, 3975, 300},
+         QString(),
+         QStringLiteral("上の　ことばが　この　ことばに　なります。")},
+        {d->cmdReplace,
+         {240, 1920, 3015, 375},
+         QStringLiteral("一つずつ　おきかえる(&R)"),
          QStringLiteral("一つずつ　たしかめながら　かわります。")},
-        {d->cmdReplaceAll, {3600, 1920, 3015, 375}, QStringLiteral("ぜんぶ　いちどに　おきかえる(&A)"),
+        {d->cmdReplaceAll,
+         {3600, 1920, 3015, 375},
+         QStringLiteral("ぜんぶ　いちどに　おきかえる(&A)"),
          QStringLiteral("ぜんぶ　一どに　かわります。")},
-        {d->cmdCancel, {5280, 2760, 1335, 375}, QStringLiteral("やめる(&X)"), QStringLiteral("じを　うつ　がめんに　もどります。")},
+        {d->cmdCancel,
+         {5280, 2760, 1335, 375},
+         QStringLiteral("やめる(&X)"),
+         QStringLiteral("じを　うつ　がめんに　もどります。")},
     };
     for (const Control& c : controls) {
         const QRect design = TwipsRect(c.twips.x(), c.twips.y(), c.twips.width(), c.twips.height());
@@ -134,10 +146,12 @@ void tst_frmReplaceStr::windowDesign()
                  qPrintable(QString("%1: %2 > %3").arg(w->objectName()).arg(w->sizeHint().width()).arg(w->width())));
     for (QLabel* l : {d->lblSerch, d->lblReplace}) {
         const int needed = l->fontMetrics().horizontalAdvance(QString(l->text()).remove(QLatin1Char('&')));
-        QVERIFY2(needed <= l->width(), qPrintable(QString("%1: %2 > %3").arg(l->objectName()).arg(needed).arg(l->width())));
+        QVERIFY2(needed <= l->width(),
+                 qPrintable(QString("%1: %2 > %3").arg(l->objectName()).arg(needed).arg(l->width())));
     }
-    QCOMPARE(TabWalk(d->txtSearch, 6), (QList<QWidget*>{d->txtSearch, d->txtReplace, d->cmdReplace,
-                                                          d->cmdReplaceAll, d->cmdCancel, d->txtSearch}));
+    QCOMPARE(
+        TabWalk(d->txtSearch, 6),
+        (QList<QWidget*>{d->txtSearch, d->txtReplace, d->cmdReplace, d->cmdReplaceAll, d->cmdCancel, d->txtSearch}));
     QCOMPARE(d->lblSerch->buddy(), static_cast<QWidget*>(d->txtSearch));
     QCOMPARE(d->lblReplace->buddy(), static_cast<QWidget*>(d->txtReplace));
 }
@@ -165,12 +179,31 @@ void tst_frmReplaceStr::replaceAllExamples_data()
     QTest::addColumn<QString>("replacement");
     QTest::addColumn<QString>("result");
     QTest::addColumn<int>("caret");
-    QTest::newRow("every second a") << "aaaa" << "a" << "b" << "baba" << 3;
-    QTest::newRow("search behind the end") << "ねこねこ" << "ねこ" << "いぬ" << "いぬねこ" << 2;
-    QTest::newRow("one character between") << "ab ab ab" << "ab" << "X" << "X X X" << 5;
-    QTest::newRow("doubling ends") << "aaaa" << "a" << "aa" << "aaaaaa" << 6;
-    QTest::newRow("empty replacement") << "ねこ　ねこ　ねこ" << "ねこ" << "" << "　　" << 2;
-    QTest::newRow("over line breaks") << "ねこ\r\nねこ\r\n" << "ねこ" << "いぬ" << "いぬ\r\nいぬ\r\n" << 6;
+    QTest::newRow("every second a") << "aaaa"
+                                    << "a"
+                                    << "b"
+                                    << "baba" << 3;
+    QTest::newRow("search behind the end") << "ねこねこ"
+                                           << "ねこ"
+                                           << "いぬ"
+                                           << "いぬねこ" << 2;
+    QTest::newRow("one character between") << "ab ab ab"
+                                           << "ab"
+                                           << "X"
+                                           << "X X X" << 5;
+    QTest::newRow("doubling ends") << "aaaa"
+                                   << "a"
+                                   << "aa"
+                                   << "aaaaaa" << 6;
+    QTest::newRow("empty replacement") << "ねこ　ねこ　ねこ"
+                                       << "ねこ"
+                                       << ""
+                                       << "　　" << 2;
+    QTest::newRow("over line breaks") << "ねこ\r\nねこ\r\n"
+                                      << "ねこ"
+                                      << "いぬ"
+                                      << "いぬ\r\nいぬ\r\n"
+                                      << 6;
 }
 
 void tst_frmReplaceStr::replaceAllExamples()

@@ -1,9 +1,0 @@
-#pragma once
-#include "app/platform/ClipboardText.h"
-
-// The system clipboard's text.
-class QtClipboardText : public ClipboardText {
-public:
-    void SetText(const QString& text) override;
-    QString GetText() override;
-};

@@ -1,0 +1,25 @@
+#include "platform/QtClipboardText.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
+
+void QtClipboardText::SetText(const QString& text)
+{
+    auto* data = new QMimeData;
+    data->setText(text);
+    PutExactText(*data, text);
+    QGuiApplication::clipboard()->setMimeData(data);
+}
+
+QString QtClipboardText::GetText()
+{
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    if (!data)
+        return QStringLiteral("");
+    if (std::optional<QString> exact = ExactText(*data))
+        return *exact;
+    if (!data->hasText())
+        return QStringLiteral("");
+    return WithCrLfLineBreaks(data->text());
+}
