@@ -107,9 +107,7 @@ xdotool mousemove --window "$main_win" $((main_width - 10)) 9 click 1
 poll 10 "the document to close" main_title_is "フデモコ３"
 # With no document open the main window's own menu is the one seen: Alt+F, then O.
 poll 10 "the main window to have the focus" active_is "フデモコ３"
-keys alt+f
-sleep 0.3
-keys o
+menu alt+f o
 poll 10 "the open dialog" dialog_active '開く'
 type_text "$saved"
 keys Return
@@ -194,9 +192,7 @@ type_text "$long"
 keys Return
 poll 10 "the long document to open" main_title_is "フデモコ３ - [$long]"
 poll 10 "the long document to have the focus" active_is "フデモコ３ - [$long]"
-keys alt+f
-sleep 0.3
-keys v
+menu alt+f v
 first_page() { active_matches "^<プレビュー> $long \\[1/[0-9]+\\]\$"; }
 poll 15 "the preview's first page" first_page
 pages="$(active_name | sed -E 's/.*\[1\/([0-9]+)\]$/\1/')"
@@ -214,9 +210,7 @@ poll 10 "the new first document window to have the focus" active_is "フデモ�
 # the frame.
 keys ctrl+Tab
 poll 10 "the long document to have the focus" active_is "フデモコ３ - [$long]"
-keys alt+f
-sleep 0.3
-keys v
+menu alt+f v
 poll 15 "the preview's first page" first_page
 keys alt+x
 poll 10 "the preview to close" no_window '^<プレビュー>'
@@ -225,9 +219,7 @@ echo "ok: preview captions [1/$pages], [2/$pages]; closed with Alt+X"
 
 # --- About box ----------------------------------------------------------------------------------
 
-keys alt+h
-sleep 0.3
-keys a
+menu alt+h a
 poll 10 "the about box" dialog_active '^バージョンについて$'
 shot_screen about.png
 keys Escape
@@ -237,9 +229,7 @@ echo "ok: about box shown and closed"
 
 # --- The exit question: No keeps the program, Yes ends it ---------------------------------------
 
-keys alt+f
-sleep 0.3
-keys x
+menu alt+f x
 # The document's exit item closes every (unchanged) document first, then asks.
 poll 10 "the exit question" dialog_active '^おわり$'
 keys alt+n
@@ -248,9 +238,7 @@ sleep 1
 program_running || fail "the program ended although the exit question was answered No"
 poll 10 "the main window without documents" main_title_is "フデモコ３"
 poll 10 "the main window to have the focus" active_is "フデモコ３"
-keys alt+f
-sleep 0.3
-keys x
+menu alt+f x
 poll 10 "the exit question" dialog_active '^おわり$'
 keys alt+y
 program_ended() { ! program_running; }

@@ -21,15 +21,6 @@ require_tools Xvfb openbox xdotool xprop xwininfo import convert
 shots="${FUDEMOKO_SCREENSHOT_DIR:-$work/shots}"
 mkdir -p "$shots" "$work/config"
 
-# Every mapped top-level window of the X screen: menus are override-redirect windows that the
-# window manager does not list, so they are counted here.
-mapped_windows() {
-    xwininfo -root -children 2>/dev/null | awk '/^ +0x/ { print $1 }' | while read -r id; do
-        xwininfo -id "$id" 2>/dev/null | grep -q 'Map State: IsViewable' && echo "$id"
-    done | wc -l
-}
-mapped_is() { [ "$(mapped_windows)" -eq "$1" ]; }
-
 # share COLOUR: the share of the main window's pixels in that colour, 0 to 1.
 share() {
     import -window root "$work/screen.png" 2>/dev/null || return 1
@@ -72,9 +63,7 @@ echo "ok: Ctrl+F4 asked about the changed document and closed it"
 # --- The save dialog refuses a folder that does not exist ---------------------------------------
 
 poll 10 "the main window to have the focus" active_is "フデモコ３"
-keys alt+f
-sleep 0.3
-keys n
+menu alt+f n
 poll 10 "a new document" main_title_is "フデモコ３ - [なまえ　なし]"
 poll 10 "the new document to have the focus" active_is "フデモコ３ - [なまえ　なし]"
 keys ctrl+s
@@ -98,41 +87,33 @@ echo "ok: the save dialog refused a name in a missing folder and kept the captio
 
 poll 10 "the document to have the focus" active_is "フデモコ３ - [なまえ　なし]"
 keys ctrl+n
-sleep 0.5
-check_cascade() {
-    local white yellow
+# cascade_shown: true once two cascaded windows show their text, noting the shares it saw.
+cascade_shown() {
     white="$(share '#FFFFFF')"
     yellow="$(share '#FFFFC0')"
     # Two windows of two thirds of the area cover about half the screen with white text boxes
     # and leave some of the pale yellow area behind them; bare title bars leave no white.
-    at_least "${white:-0}" 0.30 || fail "$1: the text boxes cover only ${white:-none} of the screen"
-    at_least "${yellow:-0}" 0.05 || fail "$1: no document area shows beside the windows (${yellow:-none})"
-    at_most "${yellow:-1}" 0.60 || fail "$1: the document area is bare (${yellow:-none})"
+    at_least "${white:-0}" 0.30 && at_least "${yellow:-0}" 0.05 && at_most "${yellow:-1}" 0.60
+}
+check_cascade() {
+    wait_until 10 cascade_shown ||
+        fail "$1: text boxes cover ${white:-none} of the screen, the document area ${yellow:-none}"
     echo "ok: cascade $1: white share $white, background share $yellow"
 }
-keys alt+w
-sleep 0.3
-keys k
-sleep 1
+menu alt+w k
 check_cascade "from maximised"
 import -window root "$shots/cascade.png" || fail "no screenshot cascade.png"
-keys alt+w
-sleep 0.3
-keys n
-sleep 1
-keys alt+w
-sleep 0.3
-keys k
-sleep 1
+menu alt+w n
+tiled() { ! cascade_shown; }
+poll 10 "the windows to tile" tiled
+menu alt+w k
 check_cascade "from tiled"
 # The active document is on top and has the keyboard: typing goes into it.
 type_text "inu"
 
 # --- Enter closes the about box -----------------------------------------------------------------
 
-keys alt+h
-sleep 0.3
-keys a
+menu alt+h a
 poll 10 "the about box" dialog_active '^バージョンについて$'
 sleep 0.3
 import -window root "$shots/about.png" 2>/dev/null || fail "no screenshot about.png"

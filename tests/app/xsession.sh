@@ -75,6 +75,24 @@ main_title_is() { [ "$(xdotool getwindowname "$main_win" 2>/dev/null)" = "$1" ];
 dialog_active() { [ "$(active_id)" != "$main_win" ] && active_matches "$1"; }
 
 keys() { xdotool key --delay 60 "$@"; }
+# The number of viewable windows at the top of the screen: the window manager's frames and the
+# menus, which are drawn straight on the screen and so add one each while they are open.
+mapped_windows() {
+    xwininfo -root -children 2>/dev/null | awk '/^ +0x/ { print $1 }' | while read -r id; do
+        xwininfo -id "$id" 2>/dev/null | grep -q 'Map State: IsViewable' && echo "$id"
+    done | wc -l
+}
+mapped_is() { [ "$(mapped_windows)" -eq "$1" ]; }
+mapped_above() { [ "$(mapped_windows)" -gt "$1" ]; }
+# menu KEYS ITEM: opens a menu with KEYS (alt+f), waits until it is shown, then presses ITEM's
+# key, so a busy machine cannot send the item's key before the menu is there to take it.
+menu() {
+    local before
+    before="$(mapped_windows)"
+    keys "$1"
+    poll 10 "the menu of $1 to open" mapped_above "$before"
+    keys "$2"
+}
 # Every character typed has its own key (see bind_characters), so typing is plain key presses.
 type_text() { xdotool type --delay 30 "$1"; }
 clipboard_is() { [ "$(xclip -o -selection clipboard 2>/dev/null | tr -d '\r')" = "$1" ]; }
