@@ -15,7 +15,8 @@
 
 namespace {
 
-constexpr const char* CodePage = "CP932";
+// iconv's name of the code page; a test may name one the system lacks.
+const char* CodePage = "CP932";
 #if Q_BYTE_ORDER == Q_LITTLE_ENDIAN
 constexpr const char* Utf16 = "UTF-16LE";
 #else
@@ -102,8 +103,9 @@ public:
         , m_held(0x10000, false)
     {
         Converter converter(Utf16, CodePage);
+        // Without the code page no double-byte code is known; files in it are then refused.
         if (!converter.ok())
-            qFatal("iconv cannot convert from code page 932");
+            return;
         for (int lead = 0x81; lead <= 0xFC; ++lead) {
             for (int trail = 0x40; trail <= 0xFC; ++trail) {
                 const char pair[2] = {static_cast<char>(lead), static_cast<char>(trail)};
@@ -215,8 +217,15 @@ QString Decode(QByteArrayView bytes)
     if (bytes.isEmpty())
         return text;
     Converter converter(Utf16, CodePage);
-    if (!converter.ok())
-        qFatal("iconv cannot convert from code page 932");
+    if (!converter.ok()) {
+        // Only ASCII reads the same without the code page; every other byte is kept as its
+        // stand-in, so nothing is lost if the text is ever written back.
+        for (qsizetype i = 0; i < bytes.size(); ++i) {
+            const auto byte = static_cast<unsigned char>(bytes[i]);
+            text[i] = QChar(byte < 0x80 ? char16_t(byte) : char16_t(0xDC00 + byte));
+        }
+        return text;
+    }
 
     const char* in = bytes.data();
     size_t inLeft = static_cast<size_t>(bytes.size());
@@ -247,6 +256,11 @@ QByteArray Encode(QStringView text)
 
 namespace Detail {
 
+void UseCodePageName(const char* name)
+{
+    CodePage = name;
+}
+
 struct Cp932Encoder::Converter : ::Converter {
     Converter()
         : ::Converter(CodePage, Utf16)
@@ -266,12 +280,16 @@ void Cp932Encoder::Append(QStringView text, QByteArray& bytes)
 {
     if (text.isEmpty())
         return;
-    if (!m_converter) {
+    if (!m_converter)
         m_converter = std::make_unique<Converter>();
-        if (!m_converter->ok())
-            qFatal("iconv cannot convert to code page 932");
-    }
     Converter& converter = *m_converter;
+    if (!converter.ok()) {
+        // Writing refuses the code page before it gets here; this keeps ASCII and never ends the
+        // program.
+        for (QChar c : text)
+            bytes.append(c.unicode() < 0x80 ? char(c.unicode()) : '?');
+        return;
+    }
     // A code page 932 character takes at most two bytes for its one UTF-16 unit.
     const qsizetype before = bytes.size();
     bytes.resize(before + text.size() * 2);
@@ -503,6 +521,13 @@ bool FitsTextBox(QStringView text)
     return lines * TextBoxBytesPerLine + text.size() * TextBoxBytesPerCharacter <= LargestTextBoxMemory;
 }
 
+bool Cp932Available()
+{
+    const Converter from(Utf16, CodePage);
+    const Converter to(CodePage, Utf16);
+    return from.ok() && to.ok();
+}
+
 std::optional<Contents> ReadContents(const QString& path)
 {
     std::optional<QByteArray> bytes = SafeFile::ReadRegular(path, LargestFile);
@@ -511,6 +536,11 @@ std::optional<Contents> ReadContents(const QString& path)
     // The bytes go before the lines are split, so the text is never held twice besides them.
     Contents contents;
     contents.encoding = Detect(*bytes);
+    if (contents.encoding == Encoding::Cp932 && !Cp932Available()
+        && std::any_of(bytes->cbegin(), bytes->cend(), [](char b) { return static_cast<unsigned char>(b) >= 0x80; })) {
+        qCWarning(lcFiles, "not read: %s needs code page 932, which iconv cannot convert", qUtf8Printable(path));
+        return std::nullopt;
+    }
     contents.text = decodeAs(*bytes, contents.encoding);
     bytes.reset();
     splitLinesInPlace(contents.text);

@@ -58,6 +58,9 @@ constexpr qint64 LargestFile = qint64(128) * 1024 * 1024;
 // True when the text box can hold `text` within LargestTextBoxMemory.
 bool FitsTextBox(QStringView text);
 
+// True when the system's iconv converts code page 932 both ways. Without it a file that needs the
+// code page is not read, and a code page 932 save fails, instead of the program ending.
+bool Cp932Available();
 // Code page 932 bytes to text, as Windows decodes them; an invalid byte becomes its stand-in.
 QString Decode(QByteArrayView bytes);
 // Text to code page 932; stand-ins become their byte again, anything the code page cannot hold
@@ -128,6 +131,8 @@ private:
 
 // True when code page 932 writes every character of `text` so that it reads back as itself.
 bool Cp932Holds(QStringView text);
+// The iconv name used for code page 932 from now on ("CP932"); for tests of a system without it.
+void UseCodePageName(const char* name);
 
 }  // namespace Detail
 

@@ -164,6 +164,11 @@ namespace TextFile {
 
 std::optional<Encoding> StreamContents(TextPieces& text, Encoding encoding, SafeFile::Output& out, qsizetype stretch)
 {
+    // A save that cannot be written as it was read fails with its message; the file stays as it was.
+    if (encoding == Encoding::Cp932 && !Cp932Available()) {
+        qCWarning(lcFiles, "not written: iconv cannot convert to code page 932");
+        return std::nullopt;
+    }
     Result result =
         encoding == Encoding::Cp932 ? writeCp932(text, out, stretch) : writeUnicode(text, encoding, out, stretch);
     if (result == Result::NeedsUtf8Bom) {
