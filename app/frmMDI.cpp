@@ -5,6 +5,7 @@
 #include "app/StatusClock.h"
 #include "app/TerminationSignals.h"
 #include "app/ToolbarButtons.h"
+#include "documents/CompositionHandOver.h"
 #include "documents/Module1.h"
 #include "documents/RecoverySession.h"
 #include "documents/frmEdit.h"
@@ -24,7 +25,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QGuiApplication>
-#include <QInputMethod>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -295,7 +295,7 @@ void frmMDI::ClickToolbarButton(int index)
     if (!button || button->isSeparator() || !button->isEnabled())
         return;
     // A composition the child can see is part of the text the command works on.
-    QGuiApplication::inputMethod()->commit();
+    CompositionHandOver::CommitVisible();
     switch (FindToolbarButton(index)->command) {
     case ToolbarCommand::New:
         Module1::OpenFileName.clear();

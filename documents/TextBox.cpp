@@ -1,6 +1,7 @@
 #include "documents/TextBox.h"
 
 #include "core/DocumentText.h"
+#include "documents/CompositionHandOver.h"
 #include "documents/DocumentPieces.h"
 
 #include "platform/ClipboardText.h"
@@ -25,7 +26,16 @@ TextBox::TextBox(QWidget* parent)
     : QPlainTextEdit(parent)
 {
     connect(this, &QPlainTextEdit::textChanged, this, &TextBox::documentTextChanged);
+    CompositionHandOver::Install();
 }
+
+namespace {
+QPointer<TextBox>& composingBox()
+{
+    static QPointer<TextBox> box;
+    return box;
+}
+}  // namespace
 
 void TextBox::documentTextChanged()
 {
@@ -38,6 +48,22 @@ bool TextBox::Composing() const
     return m_composing;
 }
 
+TextBox* TextBox::ComposingBox()
+{
+    return composingBox();
+}
+
+QString TextBox::CommitComposition()
+{
+    if (!m_composing)
+        return QString();
+    const QString text = m_preedit;
+    QInputMethodEvent commit;
+    commit.setCommitString(text);
+    QCoreApplication::sendEvent(this, &commit);
+    return text;
+}
+
 void TextBox::inputMethodEvent(QInputMethodEvent* event)
 {
     // Only a commit or a replacement of surrounding text changes the text; a preedit update, a
@@ -47,7 +73,12 @@ void TextBox::inputMethodEvent(QInputMethodEvent* event)
     QPlainTextEdit::inputMethodEvent(event);
     m_compositionOnly = false;
     const bool wasComposing = m_composing;
-    m_composing = !event->preeditString().isEmpty();
+    m_preedit = event->preeditString();
+    m_composing = !m_preedit.isEmpty();
+    if (m_composing)
+        composingBox() = this;
+    else if (composingBox() == this)
+        composingBox() = nullptr;
     if (wasComposing && !m_composing && !changesText) {
         // A composition ended without a commit (Esc, or Backspace over its last letter). Some
         // input method modules still remember it and would commit it at the next focus change.

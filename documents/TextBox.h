@@ -55,6 +55,12 @@ public:
 
     // True while the input method shows a composition (preedit) in the box.
     bool Composing() const;
+    // The box showing a composition, if any; there is at most one.
+    static TextBox* ComposingBox();
+    // Puts the shown composition into the text as committed text, as the input method would
+    // (the change handling runs); the text put in, empty when there was none. The input method
+    // itself is left alone: see CompositionHandOver.
+    QString CommitComposition();
 
 protected:
     bool event(QEvent* event) override;
@@ -75,6 +81,7 @@ private:
     // composition reaches the document as a change, but the text stays as it was.
     bool m_compositionOnly = false;
     bool m_composing = false;
+    QString m_preedit;
 
 Q_SIGNALS:
     // Runs on every change of Text, typed, committed by the input method or made by a command;
