@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # The real program with a real input method, Mozc under Fcitx 5 and under IBus, on a virtual
 # screen with the openbox window manager: a word still shown unconverted (a composition) when a
-# toolbar button is clicked, when the document's close box or the main window's close is used,
-# goes into its own document exactly once, before the command acts; a composition cancelled with
-# Esc never comes back when the find dialog opens. Each case reads the document's text (through
-# the clipboard) and the bytes saved.
+# toolbar button or a menu is clicked, or the document's or the main window's close is used, goes
+# into its own document exactly once, before the command acts; a composition cancelled with Esc
+# never comes back when the find dialog opens. Each case reads the document's text (through the
+# clipboard) and the bytes saved.
 # Mozc refuses to run as root: as root the sessions run as the user "nobody", each with its own
 # home, D-Bus session, screen and input method. Args: the fudemoko binary, the build folder.
 # Exit 77 (skip) only outside CI when a package is missing (scripts/setup installs them).
@@ -233,6 +233,8 @@ EOF
     # expect CASE TEXT: the document holds TEXT (copied to the clipboard), and saving writes it.
     expect() {
         poll 10 "the document to have the focus again ($1)" doc_focused
+        # What an earlier case copied must not pass for this one's text.
+        set_clipboard "?"
         keys ctrl+a ctrl+c
         wait_until 10 clipboard_is "$2" ||
             fail "$im, $1: the document holds \"$(xclip -o -selection clipboard 2>/dev/null)\", not \"$2\""
@@ -302,6 +304,18 @@ EOF
         esac
         expect "composition, then $name" "$expected"
     done
+
+    # A menu command: the press on the menu bar hands the word over (Mozc keeps the keys with
+    # Ctrl while it composes). The file menu's overwrite-save (S) saves it.
+    compose_neko
+    windows_before="$(program_windows '' | wc -l)"
+    menu_open() { [ "$(program_windows '' | wc -l)" -gt "$windows_before" ]; }
+    xdotool mousemove --window "$main_win" 60 9 click 1
+    poll 10 "the file menu" menu_open
+    keys s
+    poll 10 "the overwrite question" dialog_active '^うわがきしますか？$'
+    keys alt+y
+    expect "composition, then the file menu's save" "ねこ"
 
     # Esc cancels the composition; the find dialog opening must not bring it back.
     compose_neko
