@@ -346,9 +346,7 @@ EOF
     xdotool mousemove --window "$main_win" $((main_width - 10)) 9 click 1
     poll 10 "the other document to close without a question" main_title_is "フデモコ３"
     echo "ok: $im, composition, then the document's close box: asked, saved \"ねこ\"; the other document untouched"
-    keys alt+f
-    sleep 0.3
-    keys x
+    menu alt+f x
     poll 10 "the exit question" dialog_active '^おわり$'
     keys alt+y
     program_ended() { ! program_running; }
