@@ -52,7 +52,7 @@ bool CompositionHandOver::CommitVisible()
         self->m_handedOver = text;
         self->m_lateCommitDeadline.setRemainingTime(LateCommitMilliseconds);
     }
-    // The input method forgets the word; what it still commits of it is dropped above.
+    // The input method forgets the word; a copy it still commits is dropped (isLateCommit).
     QGuiApplication::inputMethod()->reset();
     return true;
 }
@@ -63,7 +63,8 @@ bool CompositionHandOver::isLateCommit(QEvent* event)
         return false;
     const auto* input = static_cast<QInputMethodEvent*>(event);
     if (!input->preeditString().isEmpty() || m_lateCommitDeadline.hasExpired()) {
-        // A new composition: the handed-over one is over for the input method too.
+        // A new composition (the handed-over one is over for the input method too), or too late
+        // to be the input method's copy.
         m_handedOver.clear();
         return false;
     }
