@@ -61,7 +61,10 @@ QString QtFileAndPrintDialogs::QtNameFilters(const QString& filter)
 QFileDialog::Options QtFileAndPrintDialogs::FileOptions(int32_t flags, QFileDialog::AcceptMode mode)
 {
     // The type box shows each filter's description once: its patterns are in it already.
-    QFileDialog::Options options = QFileDialog::DontUseNativeDialog | QFileDialog::HideNameFilterDetails;
+    // Read-only: a stray Delete, F2 or the new-folder button must not delete, rename or make
+    // anything; the save itself is the program's, after the dialog.
+    QFileDialog::Options options =
+        QFileDialog::DontUseNativeDialog | QFileDialog::HideNameFilterDetails | QFileDialog::ReadOnly;
     if (mode == QFileDialog::AcceptSave && !(flags & OFN_OVERWRITEPROMPT))
         options |= QFileDialog::DontConfirmOverwrite;
     return options;

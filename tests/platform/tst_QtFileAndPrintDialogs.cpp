@@ -100,6 +100,8 @@ private slots:
     void cancelKeepsTheName();
     void saveRefusesAMissingFolder();
     void typeBoxShowsTheDescriptionOnce();
+    void deleteKeyLeavesTheFile_data();
+    void deleteKeyLeavesTheFile();
     void fileListIsJapanese();
     void printDialogWordsAreJapanese();
     void printDialogOptionsAndReadBack();
@@ -255,6 +257,51 @@ void tst_QtFileAndPrintDialogs::typeBoxShowsTheDescriptionOnce()
     QtFileAndPrintDialogs dialogs;
     QVERIFY(!dialogs.ShowOpen(nullptr, name, TextFileFilter, 0x1800));
     QCOMPARE(shown, QStringList{QStringLiteral("ﾃｷｽﾄﾌｧｲﾙ(*.txt,*.doc,*.dat,*.frm,*.ini)")});
+}
+
+void tst_QtFileAndPrintDialogs::deleteKeyLeavesTheFile_data()
+{
+    QTest::addColumn<bool>("save");
+    QTest::newRow("open dialog") << false;
+    QTest::newRow("save dialog") << true;
+}
+
+void tst_QtFileAndPrintDialogs::deleteKeyLeavesTheFile()
+{
+    QFETCH(bool, save);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("sakubun.txt"));
+    touch(path);
+    bool asked = false;
+    bool folderButton = true;
+    bool selected = false;
+    WhenModalShown<QFileDialog>([&](QFileDialog* d) {
+        auto* view = d->findChild<QAbstractItemView*>(QStringLiteral("listView"));
+        auto rows = [&] { return view->model()->rowCount(view->rootIndex()); };
+        (void)QTest::qWaitFor([&] { return rows() == 1; }, 5000);
+        const QModelIndex file = view->model()->index(0, 0, view->rootIndex());
+        (void)QTest::qWaitForWindowActive(d);
+        view->setFocus();
+        view->setCurrentIndex(file);
+        selected = view->selectionModel()->isSelected(file);
+        if (auto* newFolder = d->findChild<QAbstractButton*>(QStringLiteral("newFolderButton")))
+            folderButton = newFolder->isVisible() && newFolder->isEnabled();
+        // Whatever question a Delete would ask, the child says yes.
+        WhenModalShown<QMessageBox>([](QMessageBox* box) { box->button(QMessageBox::Yes)->click(); }, &asked, 1000);
+        QTest::keyClick(view, Qt::Key_Delete);
+        QTest::qWait(1200);
+        d->reject();
+    });
+    QString name = path;
+    QtFileAndPrintDialogs dialogs;
+    if (save)
+        QVERIFY(!dialogs.ShowSave(nullptr, name, TextFileFilter, 0x806));
+    else
+        QVERIFY(!dialogs.ShowOpen(nullptr, name, TextFileFilter, 0x1800));
+    QVERIFY(selected);
+    QVERIFY(!asked);
+    QVERIFY(QFileInfo::exists(path));
+    QVERIFY(!folderButton);
 }
 
 void tst_QtFileAndPrintDialogs::fileListIsJapanese()
