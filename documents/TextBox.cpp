@@ -3,6 +3,7 @@
 #include "core/DocumentText.h"
 #include "documents/CompositionHandOver.h"
 #include "documents/DocumentPieces.h"
+#include "documents/TextZoom.h"
 
 #include "platform/ClipboardText.h"
 
@@ -17,6 +18,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QWheelEvent>
 
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -24,9 +26,63 @@
 
 TextBox::TextBox(QWidget* parent)
     : QPlainTextEdit(parent)
+    , m_font(font())
 {
     connect(this, &QPlainTextEdit::textChanged, this, &TextBox::documentTextChanged);
     CompositionHandOver::Install();
+    connect(&TextZoom::Shared(), &TextZoom::Changed, this, &TextBox::applyZoom);
+}
+
+void TextBox::SetFont(const QFont& font)
+{
+    m_font = font;
+    applyZoom();
+}
+
+void TextBox::applyZoom()
+{
+    QFont shown = m_font;
+    shown.setPointSizeF(m_font.pointSizeF() * TextZoom::Shared().Percent() / 100.0);
+    setFont(shown);
+}
+
+bool TextBox::zoomKey(const QKeyEvent& event)
+{
+    if (!event.modifiers().testFlag(Qt::ControlModifier) || event.modifiers().testFlag(Qt::AltModifier))
+        return false;
+    switch (event.key()) {
+    case Qt::Key_Plus:
+    case Qt::Key_Equal:  // the plus key without Shift on US keyboards
+    case Qt::Key_Semicolon:  // the same on Japanese keyboards
+        TextZoom::Shared().In();
+        return true;
+    case Qt::Key_Minus:
+        TextZoom::Shared().Out();
+        return true;
+    case Qt::Key_0:
+        TextZoom::Shared().Reset();
+        return true;
+    default:
+        break;
+    }
+    // The other keys of the number pad would type their character even with Ctrl held.
+    return event.modifiers().testFlag(Qt::KeypadModifier) && !event.text().isEmpty() && event.text().at(0).isPrint();
+}
+
+void TextBox::wheelEvent(QWheelEvent* event)
+{
+    if (!event->modifiers().testFlag(Qt::ControlModifier)) {
+        m_wheelSteps = 0;
+        QPlainTextEdit::wheelEvent(event);
+        return;
+    }
+    // Qt's own Ctrl+wheel zoom would change the box's Font and this box alone.
+    m_wheelSteps += event->angleDelta().y();
+    for (; m_wheelSteps >= QWheelEvent::DefaultDeltasPerStep; m_wheelSteps -= QWheelEvent::DefaultDeltasPerStep)
+        TextZoom::Shared().In();
+    for (; m_wheelSteps <= -QWheelEvent::DefaultDeltasPerStep; m_wheelSteps += QWheelEvent::DefaultDeltasPerStep)
+        TextZoom::Shared().Out();
+    event->accept();
 }
 
 namespace {
@@ -315,6 +371,10 @@ bool TextBox::event(QEvent* event)
 
 void TextBox::keyPressEvent(QKeyEvent* event)
 {
+    if (zoomKey(*event)) {
+        event->accept();
+        return;
+    }
     // Shift+Enter starts a new line like Enter; the document has no other kind of line break.
     if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
         && event->modifiers().testFlag(Qt::ShiftModifier)) {

@@ -4,6 +4,7 @@
 // line is kept as it is; Text set is Text read back, exactly.
 #include "core/FindText.h"
 
+#include <QFont>
 #include <QList>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -62,9 +63,15 @@ public:
     // itself is left alone: see CompositionHandOver.
     QString CommitComposition();
 
+    // The box's Font, which printing and the preview take. The screen shows it at the zoom of
+    // every text box (TextZoom): Ctrl+wheel, Ctrl+plus, Ctrl+minus, Ctrl+0.
+    QFont Font() const { return m_font; }
+    void SetFont(const QFont& font);
+
 protected:
     bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
@@ -74,6 +81,9 @@ protected:
 
 private:
     void documentTextChanged();
+    void applyZoom();
+    // True when the key was a zoom key, or a Ctrl+keypad key that types nothing.
+    bool zoomKey(const QKeyEvent& event);
     void forgetCancelledComposition();
 
     QList<QPointer<QAction>> m_menuShortcuts;
@@ -82,6 +92,8 @@ private:
     bool m_compositionOnly = false;
     bool m_composing = false;
     QString m_preedit;
+    QFont m_font;
+    int m_wheelSteps = 0;  // eighths of a degree turned with Ctrl held, not yet a zoom step
 
 Q_SIGNALS:
     // Runs on every change of Text, typed, committed by the input method or made by a command;

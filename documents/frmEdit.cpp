@@ -44,7 +44,7 @@ frmEdit::frmEdit(DocumentHost& host, QWidget* parent)
     QFont font(QStringLiteral("ＭＳ 明朝"));
     font.setPointSizeF(14.25);
     font.setWeight(QFont::Normal);
-    txtEdit->setFont(font);
+    txtEdit->SetFont(font);
     txtEdit->setFrameShape(QFrame::NoFrame);
     QPalette white = txtEdit->palette();
     white.setColor(QPalette::Base, BgrColor(0x00FFFFFF));

@@ -9,7 +9,7 @@ RunDocument::RunDocument(DocumentHost& host, frmEdit* window)
 {
     if (window) {
         m_caption = window->Caption();
-        const QFont font = window->txtEdit->font();
+        const QFont font = window->txtEdit->Font();  // not the zoomed screen font
         m_fontName = font.family();
         m_fontSize = font.pointSizeF();
     }
