@@ -8,6 +8,7 @@
 #include "platform/Platform.h"
 #include "platform/Twips.h"
 #include "search/DialogFrame.h"
+#include "search/FocusFrameStyle.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -77,6 +78,7 @@ frmFindStr::frmFindStr(DocumentHost& host)
     setTabOrder(chkMoji, chkTop);
     setTabOrder(chkTop, cmdSearch);
     setTabOrder(cmdSearch, cmdCancel);
+    FocusFrameStyle::Apply(this);
 
     connect(cmdSearch, &QPushButton::clicked, this, &frmFindStr::cmdSearch_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &QWidget::close);

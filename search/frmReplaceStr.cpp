@@ -9,6 +9,7 @@
 #include "platform/Platform.h"
 #include "platform/Twips.h"
 #include "search/DialogFrame.h"
+#include "search/FocusFrameStyle.h"
 
 #include <QCloseEvent>
 #include <QLabel>
@@ -100,6 +101,7 @@ frmReplaceStr::frmReplaceStr(DocumentHost& host)
     setTabOrder(txtReplace, cmdReplace);
     setTabOrder(cmdReplace, cmdReplaceAll);
     setTabOrder(cmdReplaceAll, cmdCancel);
+    FocusFrameStyle::Apply(this);
 
     connect(cmdReplace, &QPushButton::clicked, this, &frmReplaceStr::cmdReplace_Click);
     connect(cmdReplaceAll, &QPushButton::clicked, this, &frmReplaceStr::cmdReplaceAll_Click);
