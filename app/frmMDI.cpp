@@ -67,6 +67,19 @@ QAction* systemCloseItem(const QMenu& systemMenu)
 constexpr int CascadeShareNumerator = 2;
 constexpr int CascadeShareDenominator = 3;
 
+// Set on a document window's frame once it has a normal place and size of its own (from an
+// arrangement or a restore), which Qt gives back whenever it leaves the maximised state.
+constexpr char PlacedProperty[] = "fudemokoPlaced";
+
+// The frame's size whose text area is the cascade's share of `area`, within `area`.
+QSize readableFrameSize(const QMdiSubWindow& frame, const QSize& area)
+{
+    const QMargins margins = frame.contentsMargins();
+    const QSize inner(area.width() * CascadeShareNumerator / CascadeShareDenominator,
+                      area.height() * CascadeShareNumerator / CascadeShareDenominator);
+    return inner.grownBy(margins).boundedTo(area);
+}
+
 }  // namespace
 
 frmMDI::frmMDI(QWidget* parent)
@@ -389,6 +402,12 @@ void frmMDI::AddDocumentWindow(frmEdit* document)
         if (DocumentWindows().isEmpty())
             showMenusOf(nullptr);
     });
+    // A window that opened maximised has no normal size of its own: Qt's restore would shrink
+    // it to a bare title bar. Once the restore is done, such windows get the cascade's place.
+    connect(sub, &QMdiSubWindow::windowStateChanged, this, [this](Qt::WindowStates before, Qt::WindowStates now) {
+        if ((before & Qt::WindowMaximized) && !(now & (Qt::WindowMaximized | Qt::WindowMinimized)))
+            QMetaObject::invokeMethod(this, &frmMDI::placeRestoredWindows, Qt::QueuedConnection);
+    });
     sub->showMaximized();
     m_mdiArea->setActiveSubWindow(sub);
     document->setFocus();
@@ -442,39 +461,63 @@ void frmMDI::Arrange(int arrangement)
         const int height = (area.height() - top) / (n - i);
         visible[i]->showNormal();
         visible[i]->setGeometry(0, top, area.width(), height);
+        visible[i]->setProperty(PlacedProperty, true);
         top += height;
     }
 }
 
 void frmMDI::cascade()
 {
-    // Qt's own cascade sizes each window from its preferred size, which leaves a document
-    // window a bare title bar; these are set at a size to read and type in.
     QList<QMdiSubWindow*> windows;
     for (QMdiSubWindow* sub : m_mdiArea->subWindowList(QMdiArea::ActivationHistoryOrder))
         if (!sub->isHidden() && !sub->isMinimized())
             windows.append(sub);
+    cascadeWindows(windows);
+}
+
+void frmMDI::placeRestoredWindows()
+{
+    if (m_destroying)
+        return;
+    QList<QMdiSubWindow*> windows;
+    int placed = 0;
+    for (QMdiSubWindow* sub : m_mdiArea->subWindowList(QMdiArea::ActivationHistoryOrder)) {
+        if (sub->isHidden() || (sub->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized)))
+            continue;
+        if (sub->property(PlacedProperty).toBool())
+            ++placed;
+        else
+            windows.append(sub);
+    }
+    // Below and right of the windows placed before, as if all had been cascaded together.
+    cascadeWindows(windows, placed);
+}
+
+void frmMDI::cascadeWindows(QList<QMdiSubWindow*> windows, int firstPlace)
+{
+    // Qt's own cascade sizes each window from its preferred size, which leaves a document
+    // window a bare title bar; these are set at a size to read and type in.
     if (windows.isEmpty())
         return;
     QMdiSubWindow* active = m_mdiArea->currentSubWindow();
     // The active window goes last: on top of the others.
     if (active && windows.removeOne(active))
         windows.append(active);
-    const QRect area = m_mdiArea->viewport()->rect();
-    const QSize size(area.width() * CascadeShareNumerator / CascadeShareDenominator,
-                     area.height() * CascadeShareNumerator / CascadeShareDenominator);
+    const QSize area = m_mdiArea->viewport()->size();
     const int step =
         std::max(1, windows.first()->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, windows.first()));
-    QPoint place(0, 0);
+    QPoint place(step * firstPlace, step * firstPlace);
     for (QMdiSubWindow* sub : windows) {
+        sub->showNormal();  // first: a maximised frame has no title bar and no border
+        const QSize size = readableFrameSize(*sub, area);
         if (place.x() + size.width() > area.width() || place.y() + size.height() > area.height())
             place = QPoint(0, 0);
-        sub->showNormal();
         sub->setGeometry(QRect(place, size));
+        sub->setProperty(PlacedProperty, true);
         sub->raise();
         place += QPoint(step, step);
     }
-    if (active) {
+    if (active && windows.contains(active)) {
         m_mdiArea->setActiveSubWindow(active);
         if (QWidget* document = active->widget())
             document->setFocus();

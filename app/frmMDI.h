@@ -110,6 +110,12 @@ private:
     // Document windows at two thirds of the area, each one title bar below and right of the
     // one before, the active one on top.
     void cascade();
+    // The cascade for `windows` only (the active one among them on top), starting at the
+    // `firstPlace`-th place of the cascade.
+    void cascadeWindows(QList<QMdiSubWindow*> windows, int firstPlace = 0);
+    // After a restore from the maximised state: the windows without a normal place of their own
+    // get the cascade's.
+    void placeRestoredWindows();
     void wireDocumentMenus(frmEdit* document);
 
     std::unique_ptr<RecoverySession> m_recovery;
