@@ -2,6 +2,7 @@
 // for window sizes, printing from it, and the main window disabled while it is open.
 #include "PrintingFixture.h"
 
+#include "documents/TextZoom.h"
 #include "platform/Forms.h"
 #include "platform/Twips.h"
 #include "printing/PicturePage.h"
@@ -116,6 +117,32 @@ private slots:
         QVERIFY(watched.isNull());
         QVERIFY(fixture.main->isEnabled());
         QVERIFY(!Forms::All().contains(preview));
+    }
+
+    // The screen zoom of the text box changes neither the preview's page metrics and pages nor
+    // the printed font.
+    void screenZoomLeavesThePageAlone()
+    {
+        fixture.Start(Body(120));
+        const auto measure = [&] {
+            frmPreview* preview = open();
+            const QList<int> seen = {Module1::PageHeight, Module1::PrintWidth, Module1::LineHeight,
+                                     Module1::LinesPerPage, Module1::PreviewPageCount};
+            preview->close();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            return seen;
+        };
+        const QList<int> normal = measure();
+        for (int i = 0; i < 3; ++i)
+            TextZoom::Shared().In();
+        QCOMPARE(TextZoom::Shared().Percent(), 150);
+        const QList<int> zoomed = measure();
+        QCOMPARE(zoomed, normal);
+        fake->printAnswers = {std::make_pair(int16_t(1), int16_t(1))};
+        Module1::PrintDocument(fixture.host());
+        TextZoom::Shared().Reset();
+        QCOMPARE(fake->fakePrinter.FontSize(), 14.25);
+        QCOMPARE(fake->fakePrinter.FontName(), QStringLiteral("ＭＳ 明朝"));
     }
 
     void closeBoxEnablesTheMainWindow()
