@@ -4,6 +4,7 @@
 #include "platform/QtPrinter.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QMessageBox>
@@ -41,6 +42,33 @@ public:
 
 private:
     bool m_pathMustExist;
+};
+
+// Notes whether a dialog opened over `owner` (the print dialog's properties, where the paper is
+// chosen) while it was open.
+class InnerDialogWatch : public QObject {
+public:
+    explicit InnerDialogWatch(QWidget* owner)
+        : m_owner(owner)
+    {
+        qApp->installEventFilter(this);
+    }
+    ~InnerDialogWatch() override { qApp->removeEventFilter(this); }
+    bool Seen() const { return m_seen; }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show && watched != m_owner) {
+            auto* dialog = qobject_cast<QDialog*>(watched);
+            if (dialog && m_owner->isAncestorOf(dialog))
+                m_seen = true;
+        }
+        return false;
+    }
+
+private:
+    QWidget* m_owner;
+    bool m_seen = false;
 };
 
 }  // namespace
@@ -129,10 +157,20 @@ bool QtFileAndPrintDialogs::ShowPrinter(QWidget* owner, Printer& printer, int32_
         target.setCopyCount(printer.Copies());
         target.setPageOrientation(printer.Orientation() == 2 ? QPageLayout::Landscape : QPageLayout::Portrait);
     }
+    // Qt's print dialog puts its printer back on the queue's default paper even when the child
+    // never looked at the paper: the set-up's paper stays unless the child chose one here.
+    const QPageLayout setUp = target.pageLayout();
+    const QString setUpPrinter = target.printerName();
     QPrintDialog dialog(&target, owner ? owner : QApplication::activeWindow());
     dialog.setOptions(PrintOptions(flags));
+    const InnerDialogWatch properties(&dialog);
     if (dialog.exec() != QDialog::Accepted)
         return false;
+    if (!properties.Seen() && target.outputFormat() == QPrinter::NativeFormat && target.printerName() == setUpPrinter) {
+        QPageLayout kept = setUp;
+        kept.setOrientation(target.pageLayout().orientation());
+        target.setPageLayout(kept);
+    }
     copies = static_cast<int16_t>(qBound(1, target.copyCount(), 32767));
     orientation = target.pageLayout().orientation() == QPageLayout::Landscape ? 2 : 1;
     return true;
@@ -146,6 +184,13 @@ bool QtFileAndPrintDialogs::ShowPrinterSetup(QWidget* owner, Printer& printer, i
     QPageSetupDialog dialog(&target, owner ? owner : QApplication::activeWindow());
     if (dialog.exec() != QDialog::Accepted)
         return false;
+    // On a printing-system queue Qt's dialog keeps the paper chosen in it to itself; the
+    // printer takes it here, with that paper's printable margins.
+    if (const auto* papers = dialog.findChild<QComboBox*>(QStringLiteral("pageSizeCombo"))) {
+        const QPageSize chosen = papers->currentData().value<QPageSize>();
+        if (chosen.isValid() && !chosen.isEquivalentTo(target.pageLayout().pageSize()))
+            target.setPageSize(chosen);
+    }
     if (!qtPrinter)
         printer.SetOrientation(target.pageLayout().orientation() == QPageLayout::Landscape ? 2 : 1);
     return true;

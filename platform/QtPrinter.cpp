@@ -20,6 +20,16 @@ QString describe(const QPrinter& printer)
 QtPrinter::QtPrinter()
     : m_printer(std::make_unique<QPrinter>(QPrinter::HighResolution))
 {
+    UseDefaultPaper(*m_printer);
+}
+
+void QtPrinter::UseDefaultPaper(QPrinter& printer)
+{
+    // Qt starts every printer on A4 whatever its queue says, while the print dialog switches to
+    // the queue's own paper: the preview would measure another page than the one printed.
+    const QPageSize paper = QPrinterInfo(printer).defaultPageSize();
+    if (paper.isValid())
+        printer.setPageSize(paper);  // with the printer's own printable margins
 }
 
 QtPrinter::~QtPrinter()

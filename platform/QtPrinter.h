@@ -15,6 +15,9 @@ public:
 
     // The QPrinter behind it: the print dialogs configure it; tests point it at a PDF file.
     QPrinter& qPrinter();
+    // Sets `printer` to its queue's default paper with that paper's printable margins; a printer
+    // without a queue (a PDF file, no printing system) keeps what it has.
+    static void UseDefaultPaper(QPrinter& printer);
     // True while a job has begun and not yet ended.
     bool JobActive() const;
 
