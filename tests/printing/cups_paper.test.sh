@@ -27,6 +27,7 @@ done
 work="$(mktemp -d /tmp/fudemoko-paper.XXXXXX)"
 cupsd_pid=""
 listener_pid=""
+# shellcheck disable=SC2317 # called by the trap
 cleanup() {
     [ -n "$listener_pid" ] && kill "$listener_pid" 2>/dev/null
     if [ -n "$cupsd_pid" ]; then
@@ -81,6 +82,7 @@ check() {
         { cat "$work/lpadmin.err"; echo "FAIL: lpadmin could not add $queue"; exit 1; }
     lpadmin -d "$queue" || { echo "FAIL: $queue could not become the default"; exit 1; }
 
+    # shellcheck disable=SC2086 # no set-up paper is no argument
     if ! QT_QPA_PLATFORM=offscreen timeout 150 "$driver" "$work/$name.preview.pdf" "$kind" $setup; then
         echo "FAIL: $name: the editor did not preview and print"
         status=1

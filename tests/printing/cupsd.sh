@@ -16,7 +16,7 @@ start_cupsd() {
     chmod 755 "$work"
     chmod -R 777 "$work/spool" "$work/cache" "$work/log"
     if [ "$(id -u)" -eq 0 ]; then
-        user=lp; group=lp
+        user="lp"; group="lp"
     else
         user="$(id -un)"; group="$(id -gn)"
     fi
