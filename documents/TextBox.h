@@ -10,7 +10,9 @@
 #include <QString>
 #include <QStringView>
 
+class DocumentJoins;
 class QAction;
+class QTextCursor;
 
 class TextBox : public QPlainTextEdit {
     Q_OBJECT
@@ -18,6 +20,8 @@ public:
     explicit TextBox(QWidget* parent = nullptr);
 
     QString Text() const;
+    // The document's raw text (DocumentText), joins left out.
+    QString RawText() const;
     void SetText(const QString& text);
     // The same, taking the string over: it is turned into the document's form in place and
     // handed to the document a piece at a time from its end, each piece freed once it is in, so
@@ -74,8 +78,14 @@ protected:
 
 private:
     void documentTextChanged();
+    // Puts document text (DocumentText::ToDocument) in place of the cursor's selection, its
+    // long lines joined.
+    void insertDocumentText(QTextCursor& cursor, const QString& documentText);
+    // Keys that meet a join of a long line's blocks; true when the key was handled.
+    bool keyOverJoin(QKeyEvent* event);
     void forgetCancelledComposition();
 
+    DocumentJoins* m_joins;  // a child of the document
     QList<QPointer<QAction>> m_menuShortcuts;
     // Set while an input-method event that commits nothing is handled: its redraw of the
     // composition reaches the document as a change, but the text stays as it was.
