@@ -140,7 +140,7 @@ void BM_OpenShown10MB(benchmark::State& state)
 {
     openShown(state, g_bigFile);
 }
-BENCHMARK(BM_OpenShown10MB)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenShown10MB)->Unit(benchmark::kMillisecond)->MinTime(2);
 
 // setPlainText of the same text on a shown QPlainTextEdit with the size and font of a document
 // window's text box, until it is painted.
@@ -170,28 +170,33 @@ void BM_SetPlainTextShown10MB(benchmark::State& state)
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_SetPlainTextShown10MB)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SetPlainTextShown10MB)->Unit(benchmark::kMillisecond)->MinTime(2);
 
-void BM_OpenLongLine(benchmark::State& state)
+// The opens of the long-line files, each registered under a name of its own (see main).
+std::string longLineName(bool kana, qsizetype bytes, int lines)
 {
-    openShown(state, longFile(state.range(0) != 0, state.range(1), int(state.range(2))));
+    return std::string("BM_OpenLongLine_") + (kana ? "kana_" : "ascii_") + std::to_string(bytes / MiB) + "MiB_"
+        + std::to_string(lines) + "lines";
 }
-// Arguments: kana, bytes, lines.
-BENCHMARK(BM_OpenLongLine)
-    ->Args({0, MiB, 1})
-    ->Args({0, MiB, 10})
-    ->Args({0, 10 * MiB, 1})
-    ->Args({1, MiB, 1})
-    ->Args({1, MiB, 10})
-    ->Args({1, 10 * MiB, 1})
-    ->Unit(benchmark::kMillisecond);
+
+void registerLongLineOpens()
+{
+    for (const bool kana : {false, true}) {
+        for (const auto& [bytes, lines] : {std::pair{MiB, 1}, std::pair{MiB, 10}, std::pair{10 * MiB, 1}}) {
+            const QString path = longFile(kana, bytes, lines);
+            benchmark::RegisterBenchmark(longLineName(kana, bytes, lines).c_str(), [path](benchmark::State& state) {
+                openShown(state, path);
+            })->Unit(benchmark::kMillisecond);
+        }
+    }
+}
 
 // Ctrl+End in a shown document window holding one 10 MiB line, until it is painted.
-void BM_EndOfLongLine(benchmark::State& state)
+void endOfLongLine(benchmark::State& state, bool kana)
 {
     ShownMain shown;
     shown.closeDocuments();
-    frmEdit* document = ShowFileDocumentWindow(shown.main, longFile(state.range(0) != 0, 10 * MiB, 1));
+    frmEdit* document = ShowFileDocumentWindow(shown.main, longFile(kana, 10 * MiB, 1));
     if (!document)
         return state.SkipWithError("the file did not open");
     TextBox* box = document->txtEdit;
@@ -211,7 +216,17 @@ void BM_EndOfLongLine(benchmark::State& state)
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_EndOfLongLine)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+void BM_EndOfLongLine_ascii(benchmark::State& state)
+{
+    endOfLongLine(state, false);
+}
+BENCHMARK(BM_EndOfLongLine_ascii)->Unit(benchmark::kMillisecond);
+
+void BM_EndOfLongLine_kana(benchmark::State& state)
+{
+    endOfLongLine(state, true);
+}
+BENCHMARK(BM_EndOfLongLine_kana)->Unit(benchmark::kMillisecond);
 
 // Memory: in a child process, the peak resident set after the open of the 10 MB file into a
 // shown document window, and after 20 keystrokes and a recovery write in it.
@@ -283,6 +298,7 @@ int main(int argc, char** argv)
     if (argc == 3 && std::strcmp(argv[1], kChildOption) == 0)
         return typingPeakChild(QString::fromLocal8Bit(argv[2]));
     prepare();
+    registerLongLineOpens();
     const std::map<std::string, double> seconds = BenchReport::RunAll(argc, argv);
     auto time = [&](const std::string& name) {
         const auto x = seconds.find(name);
@@ -293,9 +309,7 @@ int main(int argc, char** argv)
         const double y = time(b);
         return x < 0 || y <= 0 ? -1.0 : x / y;
     };
-    auto longLine = [](int kana, qsizetype bytes, int lines) {
-        return "BM_OpenLongLine/" + std::to_string(kana) + "/" + std::to_string(bytes) + "/" + std::to_string(lines);
-    };
+    auto longLine = [](int kana, qsizetype bytes, int lines) { return longLineName(kana != 0, bytes, lines); };
     BenchReport::PrintFigure("open-shown-10mb-vs-setplaintext", ratio("BM_OpenShown10MB", "BM_SetPlainTextShown10MB"),
                              1.2);
     // ASCII and kana: the worse of the two counts.
@@ -305,7 +319,7 @@ int main(int argc, char** argv)
     for (const int kana : {0, 1}) {
         const double lines = ratio(longLine(kana, MiB, 1), longLine(kana, MiB, 10));
         const double grown = ratio(longLine(kana, 10 * MiB, 1), longLine(kana, MiB, 1));
-        const double end = time("BM_EndOfLongLine/" + std::to_string(kana)) * 1000;
+        const double end = time(kana ? "BM_EndOfLongLine_kana" : "BM_EndOfLongLine_ascii") * 1000;
         std::printf("%s: 1 MiB line vs 10 lines %.3f, 10 MiB vs 1 MiB %.3f, Ctrl+End %.3f ms\n",
                     kana ? "kana" : "ASCII", lines, grown, end);
         // A figure that could not be measured stays -1.
