@@ -34,8 +34,10 @@
 #include <QStatusBar>
 #include <QStyle>
 #include <QToolBar>
+#include <QWindow>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -141,13 +143,39 @@ void frmMDI::Load(QWidget* splash, const QStringList& files)
             m_recovery.reset();
         }
     }
+    // Shown but not yet on the screen, the window may still be given its size (a window manager
+    // maximises it as it maps it): its documents open once it is there, each laid out once.
+    if (isVisible() && windowHandle() && !windowHandle()->isExposed()) {
+        m_startFiles = files;
+        m_waitingForScreen = true;
+        windowHandle()->installEventFilter(this);
+    } else {
+        openStartDocuments(files);
+    }
+    const QString printer = Platform().printer().DeviceName();
+    SetPanelText(1, printer.isEmpty() ? kNoPrinter : QStringLiteral("通常使うプリンタ ： ") + printer);
+    HelpFileName = QStringLiteral("fudemoko.chm");
+}
+
+void frmMDI::openStartDocuments(const QStringList& files)
+{
     const bool recovered = restoreRecovered();
     const int opened = openFiles(files, true);
     if (!recovered && opened == 0)
         OpenFirstDocumentWindow(*this);
-    const QString printer = Platform().printer().DeviceName();
-    SetPanelText(1, printer.isEmpty() ? kNoPrinter : QStringLiteral("通常使うプリンタ ： ") + printer);
-    HelpFileName = QStringLiteral("fudemoko.chm");
+}
+
+bool frmMDI::eventFilter(QObject* watched, QEvent* event)
+{
+    if (m_waitingForScreen && watched == windowHandle() && event->type() == QEvent::Expose
+        && windowHandle()->isExposed()) {
+        m_waitingForScreen = false;
+        windowHandle()->removeEventFilter(this);
+        openStartDocuments(std::exchange(m_startFiles, {}));
+        if (!m_handedFiles.isEmpty())
+            OpenHandedFiles(std::exchange(m_handedFiles, {}));
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void frmMDI::SetRecoveryFolder(const QString& folder)
@@ -186,6 +214,11 @@ int frmMDI::openFiles(const QStringList& files, bool fromStart)
 
 void frmMDI::OpenHandedFiles(const QStringList& files)
 {
+    if (m_waitingForScreen) {
+        // After the files of the start.
+        m_handedFiles += files;
+        return;
+    }
     openFiles(files, false);
     if (isMinimized())
         setWindowState(windowState() & ~Qt::WindowMinimized);

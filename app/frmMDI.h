@@ -32,7 +32,8 @@ public:
     // window, writes the printer's name into panel 1 and sets HelpFileName. The documents a
     // killed program kept come back first, then each of `files` (absolute paths from the
     // command line) opens in a window of its own; the empty first window opens only when
-    // neither gave a document window.
+    // neither gave a document window. A window shown before its load opens these documents once
+    // it is on the screen, at its final size.
     void Load(QWidget* splash, const QStringList& files = {});
     // Files that a later start of the program handed over: each opens in a window of its own,
     // as the open command opens it, and the main window comes to the front.
@@ -89,6 +90,7 @@ public:
     void ShowAbout();
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
 
@@ -98,6 +100,9 @@ private:
     void buildStatusBar();
     void updateClock();
     void showMenusOf(frmEdit* document);
+    // The documents of the start: those a killed program kept, the files named at the start, or
+    // else the empty first document window.
+    void openStartDocuments(const QStringList& files);
     // Opens the documents a killed program had kept; false when there were none.
     bool restoreRecovered();
     // Opens each file in a document window of its own; a file that cannot be read is skipped
@@ -125,6 +130,10 @@ private:
     QList<QMenu*> m_ownMenus;
     QList<QLabel*> m_panels;  // index 0 is panel 1
     bool m_destroying = false;
+    // Shown before its load, the window opens its start documents once it is on the screen.
+    bool m_waitingForScreen = false;
+    QStringList m_startFiles;
+    QStringList m_handedFiles;
     // The document window that was active when the frame was disabled (the preview does that).
     QPointer<QMdiSubWindow> m_activeWhileDisabled;
 };

@@ -52,10 +52,11 @@ opening::opening(QWidget* parent)
 void opening::Timer1_Timer()
 {
     ++m_ticks;
-    // Showing the main window runs its load first, and the load closes this window.
+    // The main window's load closes this window. The main window is shown first, so that its
+    // documents go into windows that already have their size and are laid out once.
     auto* main = new frmMDI;
-    main->Load(this, m_startFiles);
     main->showMaximized();
+    main->Load(this, m_startFiles);
 }
 
 void opening::paintEvent(QPaintEvent*)

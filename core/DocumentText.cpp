@@ -87,6 +87,37 @@ QString FromDocument(QStringView documentText)
     return result;
 }
 
+QList<qsizetype> JoinPositions(QStringView documentText)
+{
+    QList<qsizetype> joins;
+    const qsizetype size = documentText.size();
+    qsizetype lineStart = 0;
+    while (lineStart < size) {
+        qsizetype lineEnd = documentText.indexOf(Lf, lineStart);
+        if (lineEnd < 0)
+            lineEnd = size;
+        qsizetype blockStart = lineStart;
+        while (lineEnd - blockStart > LongLineBlock) {
+            qsizetype cut = blockStart + LongLineBlock;
+            // A few units back at most: a run of marks longer than that is cut where it is.
+            for (qsizetype back = 0; back < 16; ++back) {
+                const QChar at = documentText[cut - back];
+                const bool splitsPair = at.isLowSurrogate() && documentText[cut - back - 1].isHighSurrogate();
+                if (!splitsPair && !at.isMark()) {
+                    cut -= back;
+                    break;
+                }
+            }
+            if (QChar(documentText[cut]).isLowSurrogate() && QChar(documentText[cut - 1]).isHighSurrogate())
+                --cut;
+            joins.append(cut);
+            blockStart = cut;
+        }
+        lineStart = lineEnd + 1;
+    }
+    return joins;
+}
+
 void ToDocumentInPlace(QString& text)
 {
     const qsizetype size = text.size();

@@ -5,6 +5,7 @@
 // turn every CR, LF and U+2029 into a block end. These two conversions keep the program's text
 // exact through the document: ToDocument then FromDocument gives back the text unchanged, but for
 // the three lone surrogates used as stand-ins below, which come back as what they stand for.
+#include <QList>
 #include <QString>
 #include <QStringView>
 
@@ -24,6 +25,16 @@ constexpr char16_t ParagraphSeparatorStandIn = 0xDC29;
 QString ToDocument(QStringView text);
 // The document's raw text as the program's text.
 QString FromDocument(QStringView documentText);
+
+// The text box lays a block out whole, and lays it out again on every keystroke in it, so a line
+// of any length is held as blocks of at most this many units each. The block separators between
+// the blocks of one line are joins: they are not in the program's text, take no position in it
+// and never become a line break; the raw text above leaves them out.
+constexpr qsizetype LongLineBlock = 4096;
+// Where the lines of `documentText` (in the document's form: LF line ends, as ToDocument gives
+// it) are cut into blocks: the positions, in increasing order, before which a join goes. A cut
+// never parts a surrogate pair, and keeps a combining mark with the letter before it.
+QList<qsizetype> JoinPositions(QStringView documentText);
 
 }  // namespace DocumentText
 

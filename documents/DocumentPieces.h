@@ -29,13 +29,15 @@ private:
 };
 
 #include "core/DocumentText.h"
+#include "documents/DocumentJoins.h"
 
 // The program's text (CR LF line breaks) of a whole document, read piece by piece.
 class DocumentProgramText : public TextPieces {
 public:
     explicit DocumentProgramText(const QTextDocument& document)
         : m_raw(document, 0)
-        , m_text(m_raw)
+        , m_joined(m_raw, 0, DocumentJoins::Of(document))
+        , m_text(m_joined)
     {
     }
     qsizetype Read(char16_t* out, qsizetype room) override { return m_text.Read(out, room); }
@@ -43,5 +45,6 @@ public:
 
 private:
     DocumentPieces m_raw;
+    WithoutJoins m_joined;
     DocumentText::ProgramPieces m_text;
 };

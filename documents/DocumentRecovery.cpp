@@ -45,8 +45,7 @@ void DocumentRecovery::write()
     }
     // The raw text is one copy; turning it into the program's text and writing it happen on the
     // session's writer thread.
-    m_session.Write(m_id, m_order, m_document.Caption(), m_document.txtEdit->document()->toRawText(),
-                    int(m_document.Encoding()));
+    m_session.Write(m_id, m_order, m_document.Caption(), m_document.txtEdit->RawText(), int(m_document.Encoding()));
     m_fileWritten = true;
 }
 
@@ -73,7 +72,6 @@ void DocumentRecovery::WriteNowIfUnsaved()
     if (!unsaved())
         return;
     m_timer.stop();
-    m_session.WriteNow(m_id, m_order, m_document.Caption(), m_document.txtEdit->document()->toRawText(),
-                       int(m_document.Encoding()));
+    m_session.WriteNow(m_id, m_order, m_document.Caption(), m_document.txtEdit->RawText(), int(m_document.Encoding()));
     m_fileWritten = true;
 }

@@ -2,6 +2,7 @@
 
 #include "core/DocumentText.h"
 #include "documents/CompositionHandOver.h"
+#include "documents/DocumentJoins.h"
 #include "documents/DocumentPieces.h"
 #include "documents/TextZoom.h"
 
@@ -26,6 +27,7 @@
 
 TextBox::TextBox(QWidget* parent)
     : QPlainTextEdit(parent)
+    , m_joins(new DocumentJoins(*document()))
     , m_font(font())
 {
     connect(this, &QPlainTextEdit::textChanged, this, &TextBox::documentTextChanged);
@@ -155,9 +157,40 @@ void TextBox::forgetCancelledComposition()
         QGuiApplication::inputMethod()->reset();
 }
 
+namespace {
+
+// Takes the join separators out of `raw`, a piece of the document's raw text starting at
+// document position `from`.
+void removeJoins(QString& raw, int from, const DocumentJoins& joins)
+{
+    const QList<int>& positions = joins.Positions();
+    auto it = std::lower_bound(positions.cbegin(), positions.cend(), from);
+    if (it == positions.cend() || *it >= from + raw.size())
+        return;
+    QChar* data = raw.data();
+    qsizetype kept = *it - from;
+    for (qsizetype i = kept; i < raw.size(); ++i) {
+        if (it != positions.cend() && *it == from + i) {
+            ++it;
+            continue;
+        }
+        data[kept++] = data[i];
+    }
+    raw.truncate(kept);
+}
+
+}  // namespace
+
+QString TextBox::RawText() const
+{
+    QString raw = document()->toRawText();
+    removeJoins(raw, 0, *m_joins);
+    return raw;
+}
+
 QString TextBox::Text() const
 {
-    return DocumentText::FromDocument(document()->toRawText());
+    return DocumentText::FromDocument(RawText());
 }
 
 void TextBox::SetText(const QString& text)
@@ -191,43 +224,83 @@ qsizetype lastPieceStart(const QString& text)
 void TextBox::SetText(QString&& text)
 {
     DocumentText::ToDocumentInPlace(text);
-    if (text.size() <= LoadPiece) {
+    QList<qsizetype> joins = DocumentText::JoinPositions(text);
+    if (joins.isEmpty() && text.size() <= LoadPiece) {
         // One assignment: the document is replaced at once.
         setPlainText(text);
         return;
     }
-    qsizetype cut = lastPieceStart(text);
     {
         // The change handling runs once, at the end of the whole text.
         const QSignalBlocker quiet(this);
-        setPlainText(QString::fromRawData(text.constData() + cut, text.size() - cut));
+        setPlainText(QString());
     }
-    text.truncate(cut);
-    text.squeeze();
-    // The rest goes in front of it piece by piece, as one edit that cannot be undone, as
-    // setPlainText's own.
+    // The text goes in from its end, piece by piece, as one edit that cannot be undone, as
+    // setPlainText's own; each long line's blocks are joined.
     QTextDocument* doc = document();
     const bool undo = doc->isUndoRedoEnabled();
     doc->setUndoRedoEnabled(false);
     QTextCursor front(doc);
     front.beginEditBlock();
+    const QTextBlockFormat joined = DocumentJoins::WithJoin(front.blockFormat(), true);
+    qsizetype freed = 0;
     while (!text.isEmpty()) {
-        cut = lastPieceStart(text);
+        qsizetype cut = lastPieceStart(text);
+        const bool join = !joins.isEmpty() && joins.last() >= cut;
+        if (join)
+            cut = joins.takeLast();
         front.setPosition(0);
         // A view, not a copy: the document takes the units into its own storage.
         front.insertText(QString::fromRawData(text.constData() + cut, text.size() - cut));
+        if (join) {
+            // What follows the cursor moves into the new block, which carries the join.
+            front.setPosition(0);
+            front.insertBlock(joined);
+        }
+        freed += text.size() - cut;
         text.truncate(cut);
-        text.squeeze();  // gives the piece's memory back
+        if (freed >= LoadPiece || text.isEmpty()) {
+            freed = 0;
+            text.squeeze();  // gives the pieces' memory back
 #ifdef __GLIBC__
-        // The document's tables grow by reallocation and leave free holes in the heap that
-        // would stay resident; handing them back between pieces keeps the load's peak at about
-        // what the document itself needs.
-        malloc_trim(0);
+            // The document's tables grow by reallocation and leave free holes in the heap that
+            // would stay resident; handing them back between pieces keeps the load's peak at
+            // about what the document itself needs.
+            malloc_trim(0);
 #endif
+        }
     }
     front.endEditBlock();
     doc->setUndoRedoEnabled(undo);
     setTextCursor(QTextCursor(doc));
+}
+
+void TextBox::insertDocumentText(QTextCursor& cursor, const QString& documentText)
+{
+    const QList<qsizetype> joins = DocumentText::JoinPositions(documentText);
+    if (joins.isEmpty() && !DocumentJoins::Joined(document()->findBlock(cursor.selectionStart()))) {
+        cursor.insertText(documentText);
+        return;
+    }
+    // Each line break and each join made by hand: a block split off a joined block would
+    // otherwise take its join along.
+    cursor.beginEditBlock();
+    cursor.removeSelectedText();
+    const QStringView text(documentText);
+    qsizetype start = 0;
+    qsizetype nextJoin = 0;
+    for (;;) {
+        const qsizetype lineEnd = text.indexOf(u'\n', start);
+        const bool join = nextJoin < joins.size() && (lineEnd < 0 || joins[nextJoin] < lineEnd);
+        const qsizetype end = join ? joins[nextJoin++] : (lineEnd < 0 ? text.size() : lineEnd);
+        if (end > start)
+            cursor.insertText(text.sliced(start, end - start).toString());
+        if (!join && lineEnd < 0)
+            break;
+        cursor.insertBlock(DocumentJoins::WithJoin(cursor.blockFormat(), join));
+        start = join ? end : end + 1;
+    }
+    cursor.endEditBlock();
 }
 
 int TextBox::Find(const QString& search, int start, FindComparison comparison) const
@@ -237,9 +310,10 @@ int TextBox::Find(const QString& search, int start, FindComparison comparison) c
         return 0;  // nothing at or behind the end, an empty search text included
     const QTextBlock block = document()->findBlock(ToDocumentPosition(int(from)));
     DocumentPieces raw(*document(), block.position());
-    DocumentText::ProgramPieces text(raw);
+    WithoutJoins joined(raw, block.position(), m_joins);
+    DocumentText::ProgramPieces text(joined);
     const qsizetype at =
-        FindTextDetail::FindInPieces(text, qsizetype(block.position()) + block.blockNumber(), search, from, comparison);
+        FindTextDetail::FindInPieces(text, ToProgramPosition(block.position()), search, from, comparison);
     return at < 0 ? 0 : int(at + 1);
 }
 
@@ -251,13 +325,15 @@ bool TextBox::IsEmpty() const
 int TextBox::TextLength() const
 {
     const QTextDocument* doc = document();
-    // characterCount holds one separator after the last block; every other one is a CR LF.
-    return doc->characterCount() - 1 + doc->blockCount() - 1;
+    // characterCount holds one separator after the last block; every other one is a CR LF,
+    // or a join, which is not in the text at all.
+    return doc->characterCount() - 1 + doc->blockCount() - 1 - 2 * int(m_joins->Positions().size());
 }
 
 int TextBox::ToProgramPosition(int documentPosition) const
 {
-    return documentPosition + document()->findBlock(documentPosition).blockNumber();
+    return documentPosition + document()->findBlock(documentPosition).blockNumber()
+        - 2 * m_joins->Before(documentPosition);
 }
 
 int TextBox::ToDocumentPosition(int programPosition) const
@@ -265,19 +341,24 @@ int TextBox::ToDocumentPosition(int programPosition) const
     const QTextDocument* doc = document();
     if (programPosition <= 0)
         return 0;
-    // The last block whose start, in program terms (document start + block number), is at or
-    // before the position; block starts grow with the number, so a binary search finds it.
+    // The last block whose start, in program terms (document start + block number, less two
+    // for each join before it), is at or before the position; block starts grow with the number,
+    // so a binary search finds it. Of a line's joined blocks, a position at a join lies in the
+    // later one.
+    const auto programStart = [this](const QTextBlock& block, int number) {
+        return block.position() + number - 2 * m_joins->Before(block.position());
+    };
     int low = 0;
     int high = doc->blockCount() - 1;
     while (low < high) {
         const int mid = low + (high - low + 1) / 2;
-        if (doc->findBlockByNumber(mid).position() + mid <= programPosition)
+        if (programStart(doc->findBlockByNumber(mid), mid) <= programPosition)
             low = mid;
         else
             high = mid - 1;
     }
     const QTextBlock block = doc->findBlockByNumber(low);
-    const int inBlock = programPosition - (block.position() + low);
+    const int inBlock = programPosition - programStart(block, low);
     // A position inside a CR LF or past the end stands at the end of its line.
     return block.position() + std::min(inBlock, block.length() - 1);
 }
@@ -316,7 +397,10 @@ void TextBox::SetSelLength(int length)
 
 QString TextBox::SelText() const
 {
-    return DocumentText::FromDocument(textCursor().selectedText());
+    const QTextCursor cursor = textCursor();
+    QString raw = cursor.selectedText();
+    removeJoins(raw, cursor.selectionStart(), *m_joins);
+    return DocumentText::FromDocument(raw);
 }
 
 void TextBox::SetSelText(const QString& text)
@@ -327,7 +411,7 @@ void TextBox::SetSelText(const QString& text)
             return;
         cursor.removeSelectedText();
     } else {
-        cursor.insertText(DocumentText::ToDocument(text));
+        insertDocumentText(cursor, DocumentText::ToDocument(text));
     }
     setTextCursor(cursor);
     ensureCursorVisible();
@@ -341,7 +425,7 @@ void TextBox::ReplaceWholeText(const QString& text)
     if (text.isEmpty())
         cursor.removeSelectedText();
     else
-        cursor.insertText(DocumentText::ToDocument(text));
+        insertDocumentText(cursor, DocumentText::ToDocument(text));
     cursor.endEditBlock();
 }
 
@@ -375,6 +459,8 @@ void TextBox::keyPressEvent(QKeyEvent* event)
         event->accept();
         return;
     }
+    if (keyOverJoin(event))
+        return;
     // Shift+Enter starts a new line like Enter; the document has no other kind of line break.
     if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
         && event->modifiers().testFlag(Qt::ShiftModifier)) {
@@ -385,6 +471,57 @@ void TextBox::keyPressEvent(QKeyEvent* event)
         return;
     }
     QPlainTextEdit::keyPressEvent(event);
+}
+
+bool TextBox::keyOverJoin(QKeyEvent* event)
+{
+    if (m_joins->Positions().isEmpty())
+        return false;
+    QTextCursor cursor = textCursor();
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    const bool commandKey = event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    if (enter && !commandKey && DocumentJoins::Joined(document()->findBlock(cursor.selectionStart()))) {
+        // A line break typed in a joined block: the new block must not take the join along.
+        cursor.beginEditBlock();
+        cursor.removeSelectedText();
+        cursor.insertBlock(DocumentJoins::WithJoin(cursor.blockFormat(), false));
+        cursor.endEditBlock();
+        setTextCursor(cursor);
+        ensureCursorVisible();
+        event->accept();
+        return true;
+    }
+    // A join is no character: keys that step over or erase one character pass it first, so that
+    // they act on the character beyond it.
+    const auto mode =
+        event->modifiers().testFlag(Qt::ShiftModifier) ? QTextCursor::KeepAnchor : QTextCursor::MoveAnchor;
+    const bool plain = !(event->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier));
+    bool backward = false;
+    if (event == QKeySequence::Delete || (plain && event->key() == Qt::Key_Right))
+        backward = false;
+    else if (event->key() == Qt::Key_Backspace || (plain && event->key() == Qt::Key_Left))
+        backward = true;
+    else
+        return false;
+    const bool erases = event->key() == Qt::Key_Backspace || event->key() == Qt::Key_Delete;
+    if (erases && cursor.hasSelection())
+        return false;
+    bool moved = false;
+    if (backward) {
+        while (cursor.atBlockStart() && DocumentJoins::Joined(cursor.block())) {
+            cursor.movePosition(QTextCursor::PreviousBlock, mode);
+            cursor.movePosition(QTextCursor::EndOfBlock, mode);
+            moved = true;
+        }
+    } else {
+        while (cursor.atBlockEnd() && DocumentJoins::Joined(cursor.block().next())) {
+            cursor.movePosition(QTextCursor::NextBlock, mode);
+            moved = true;
+        }
+    }
+    if (moved)
+        setTextCursor(cursor);
+    return false;
 }
 
 void TextBox::mousePressEvent(QMouseEvent* event)

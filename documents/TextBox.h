@@ -11,7 +11,9 @@
 #include <QString>
 #include <QStringView>
 
+class DocumentJoins;
 class QAction;
+class QTextCursor;
 
 class TextBox : public QPlainTextEdit {
     Q_OBJECT
@@ -19,6 +21,8 @@ public:
     explicit TextBox(QWidget* parent = nullptr);
 
     QString Text() const;
+    // The document's raw text (DocumentText), joins left out.
+    QString RawText() const;
     void SetText(const QString& text);
     // The same, taking the string over: it is turned into the document's form in place and
     // handed to the document a piece at a time from its end, each piece freed once it is in, so
@@ -84,8 +88,14 @@ private:
     void applyZoom();
     // True when the key was a zoom key, or a Ctrl+keypad key that types nothing.
     bool zoomKey(const QKeyEvent& event);
+    // Puts document text (DocumentText::ToDocument) in place of the cursor's selection, its
+    // long lines joined.
+    void insertDocumentText(QTextCursor& cursor, const QString& documentText);
+    // Keys that meet a join of a long line's blocks; true when the key was handled.
+    bool keyOverJoin(QKeyEvent* event);
     void forgetCancelledComposition();
 
+    DocumentJoins* m_joins;  // a child of the document
     QList<QPointer<QAction>> m_menuShortcuts;
     // Set while an input-method event that commits nothing is handled: its redraw of the
     // composition reaches the document as a change, but the text stays as it was.

@@ -154,7 +154,8 @@ void frmEdit::Load()
             return;
         }
         m_encoding = contents->encoding;
-        txtEdit->SetText(std::move(contents->text));  // the text is not held twice
+        // The text goes into the box once the host has given the window its size (SetLoadedText).
+        m_loadedText = std::move(contents->text);
     } else {
         SetCaption(NoNameCaption);
     }
@@ -162,6 +163,15 @@ void frmEdit::Load()
     m_host.EnableDocumentButtons(true);
     HelpFileName = QStringLiteral("fudemoko.chm");
     Forms::Loaded(this);
+}
+
+void frmEdit::SetLoadedText()
+{
+    if (!m_loadedText)
+        return;
+    txtEdit->SetText(std::move(*m_loadedText));  // the text is not held twice
+    m_loadedText.reset();
+    txtEdit->Tag.clear();
 }
 
 bool frmEdit::LoadSucceeded() const
@@ -304,6 +314,9 @@ frmEdit* ShowNewDocumentWindow(DocumentHost& host)
         return nullptr;
     }
     host.AddDocumentWindow(document);
+    // Only now, at the size the window has in the host, is the text laid out; put in before, it
+    // would be laid out again when the window takes its size.
+    document->SetLoadedText();
     return document;
 }
 
@@ -336,9 +349,11 @@ frmEdit* ShowRecoveredDocumentWindow(DocumentHost& host, const QString& recovery
 {
     Module1::OpenFileName.clear();
     auto* document = new frmEdit(host);
-    // Restored before the host shows it: a maximised frame takes its caption when shown.
-    document->Restore(recoveryId, caption, text, encoding);
+    // The caption before the host shows it (a maximised frame takes its caption when shown), the
+    // text once the window has its size.
+    document->SetCaption(caption);
     host.AddDocumentWindow(document);
+    document->Restore(recoveryId, caption, text, encoding);
     if (!firstDocumentSlot())
         firstDocumentSlot() = document;
     return document;

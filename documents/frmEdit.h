@@ -7,6 +7,8 @@
 #include <QString>
 #include <QWidget>
 
+#include <optional>
+
 class DocumentHost;
 class DocumentRecovery;
 class QAction;
@@ -29,6 +31,9 @@ public:
 
     // False when the load could not read the file it was given; such a window is not shown.
     bool LoadSucceeded() const;
+    // Puts the text the load read into the box and clears the change mark: the last step of the
+    // load, taken once the window has its size in the host so that the text is laid out once.
+    void SetLoadedText();
 
     // The encoding the document's file is read and written in.
     TextFile::Encoding Encoding() const { return m_encoding; }
@@ -96,6 +101,7 @@ private:
     // the text).
     TextFile::Encoding m_encoding = TextFile::Encoding::Cp932;
     bool m_loadSucceeded = true;
+    std::optional<QString> m_loadedText;
     QList<QAction*> m_windowListItems;
 };
 
