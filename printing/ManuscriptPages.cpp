@@ -20,8 +20,8 @@ constexpr double PageNumberEm = 0.45;
 constexpr double SmallKanaShift = 0.1;
 constexpr double CornerShift = 0.4;
 // Line widths as a share of the square, with a floor that still prints.
-constexpr double ThinLine = 0.012;
-constexpr double FrameLine = 0.035;
+constexpr double ThinLine = 0.02;
+constexpr double FrameLine = 0.05;
 constexpr double MinimumLineMm = 0.1;
 
 void drawGrid(PageSurface& surface, const ManuscriptGeometry& g)

@@ -19,7 +19,7 @@ source "$(dirname "$0")/../common/cups.sh"
 trap 'stop_session; stop_cups; rm -rf "$work"' EXIT
 
 [ -x "$app_bin" ] || fail "$app_bin is not built"
-require_tools Xvfb openbox xdotool xprop import convert iconv pdfinfo pdftotext python3
+require_tools Xvfb openbox xdotool xprop xwininfo import convert iconv pdfinfo pdftotext python3
 
 shots="${FUDEMOKO_SCREENSHOT_DIR:-$work/shots}"
 mkdir -p "$shots" "$work/config" "$work/data" "$work/files"
@@ -48,15 +48,11 @@ poll 20 "the main window" main_window_up
 poll 10 "the essay in its window" main_title_is "フデモコ３ - [$essay]"
 poll 10 "the essay to have the focus" active_is "フデモコ３ - [$essay]"
 # The file name and the page number on every page.
-keys alt+f
-sleep 0.3
-keys k
+menu alt+f k
 
 # --- The preview: normal pages, manuscript pages, normal pages again ---------------------------
 
-keys alt+f
-sleep 0.3
-keys v
+menu alt+f v
 normal_first_page() { active_matches "^<プレビュー> .*さくぶん\\.txt \\[1/[0-9]+\\]\$"; }
 poll 20 "the preview's first page" normal_first_page
 normal_caption="$(active_name)"
