@@ -40,7 +40,7 @@ start_cups() {
     chmod 755 "$work" "$root"
     chmod -R 777 "$root/spool" "$root/cache" "$root/log"
     if [ "$(id -u)" -eq 0 ]; then
-        user=lp; group=lp
+        user="lp"; group="lp"
     else
         user="$(id -un)"; group="$(id -gn)"
     fi
