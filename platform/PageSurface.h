@@ -43,6 +43,13 @@ public:
 
     virtual double InnerWidth() = 0;
     virtual double InnerHeight() = 0;
+
+    // A straight line from (x1, y1) to (x2, y2), `width` thick, in the colour `rgb` (0xRRGGBB).
+    // The pen does not move.
+    virtual void DrawLine(double x1, double y1, double x2, double y2, double width, uint32_t rgb) = 0;
+    // Draws one line of `text` in black, turned a quarter clockwise so that it reads downward,
+    // with the middle of its box at (centreX, centreY). The pen does not move.
+    virtual void PrintTurnedText(const QString& text, double centreX, double centreY) = 0;
 };
 
 // The program's printer: a page surface with a device, copies and orientation. The print job

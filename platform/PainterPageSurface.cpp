@@ -1,6 +1,8 @@
 #include "platform/PainterPageSurface.h"
 
+#include <QColor>
 #include <QPainter>
+#include <QPen>
 
 #include <algorithm>
 
@@ -132,4 +134,31 @@ double PainterPageSurface::InnerWidth()
 double PainterPageSurface::InnerHeight()
 {
     return m_scale == ScaleMode::Millimeters ? innerSizeMm().height() : innerSizeTwips().height();
+}
+
+void PainterPageSurface::DrawLine(double x1, double y1, double x2, double y2, double width, uint32_t rgb)
+{
+    QPainter* painter = beginDrawing();
+    if (!painter)
+        return;
+    QPen pen{QColor::fromRgb(QRgb(rgb))};
+    pen.setWidthF(toTwips(width));
+    pen.setCapStyle(Qt::FlatCap);
+    painter->setPen(pen);
+    painter->drawLine(QPointF(toTwips(x1), toTwips(y1)), QPointF(toTwips(x2), toTwips(y2)));
+}
+
+void PainterPageSurface::PrintTurnedText(const QString& text, double centreX, double centreY)
+{
+    QPainter* painter = beginDrawing();
+    if (!painter)
+        return;
+    const double width = metrics().horizontalAdvance(text);
+    painter->save();
+    painter->setFont(DrawingFont());
+    painter->setPen(Qt::black);
+    painter->translate(toTwips(centreX), toTwips(centreY));
+    painter->rotate(90);
+    painter->drawText(QPointF(-width / 2, -metrics().height() / 2 + metrics().ascent()), text);
+    painter->restore();
 }

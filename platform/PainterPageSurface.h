@@ -35,6 +35,8 @@ public:
     double MeasureHeight(const QString& text) override;
     double InnerWidth() override;
     double InnerHeight() override;
+    void DrawLine(double x1, double y1, double x2, double y2, double width, uint32_t rgb) override;
+    void PrintTurnedText(const QString& text, double centreX, double centreY) override;
 
     // The font drawn and measured with (pixel size in twips).
     QFont DrawingFont() const;

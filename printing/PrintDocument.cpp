@@ -6,6 +6,7 @@
 #include "documents/frmEdit.h"
 #include "platform/CommonDialog.h"
 #include "platform/Platform.h"
+#include "printing/ManuscriptPages.h"
 #include "printing/RunDocument.h"
 
 #include <QPointer>
@@ -43,7 +44,7 @@ bool PrintRunning()
     return g_printing;
 }
 
-void PrintDocument(DocumentHost& host)
+void PrintDocument(DocumentHost& host, bool manuscript)
 {
     // One printout at a time: the run lets window events run, so a second request can come in.
     if (g_printing)
@@ -65,7 +66,10 @@ void PrintDocument(DocumentHost& host)
     if (!window)
         return;  // no document to print: the command ends without a word
     RunDocument document(host, window);
-    PrintRun(printer, document);
+    if (manuscript)
+        PrintManuscriptRun(printer, document);
+    else
+        PrintRun(printer, document);
 }
 
 bool PrintRun(Printer& printer, DocumentSource& document)

@@ -8,9 +8,10 @@ class Printer;
 
 namespace Module1 {
 
-// Shows the print dialog and prints the active document window. Ends silently when the dialog
-// is cancelled or the set-up fails; does nothing while another printout is running.
-void PrintDocument(DocumentHost& host);
+// Shows the print dialog and prints the active document window, on manuscript pages when
+// `manuscript` is set. Ends silently when the dialog is cancelled or the set-up fails; does
+// nothing while another printout is running.
+void PrintDocument(DocumentHost& host, bool manuscript = false);
 
 // Shows the print-setup dialog (printer, paper, orientation); what is confirmed stays the
 // printer's set-up for later printouts and previews.

@@ -64,30 +64,34 @@ private:
 };
 }  // namespace
 
-// The window's pages as the layout sees them.
+// The pages the layout measures on, as large as a normal page; the pages shown are recorded
+// afterwards, each when it is shown.
 class frmPreview::Pages : public PreviewPageSet {
 public:
-    explicit Pages(frmPreview& form)
-        : m_form(form)
+    explicit Pages(QSizeF sizeTwips)
+        : m_first(sizeTwips)
+        , m_size(sizeTwips)
     {
+        m_first.SetKeepDrawing(false);
+        m_first.SetScaleMode(ScaleMode::Millimeters);
     }
-    PageSurface& FirstPage() override { return m_form.m_recorded.first().second->Surface(); }
+    PageSurface& FirstPage() override { return m_first; }
     PageSurface& MeasuringPage() override;
 
 private:
-    frmPreview& m_form;
+    PicturePageSurface m_first;
+    QSizeF m_size;
     std::unique_ptr<PicturePageSurface> m_measuring;
 };
 
 PageSurface& frmPreview::Pages::MeasuringPage()
 {
     if (!m_measuring) {
-        const PageSurface& first = FirstPage();
-        m_measuring = std::make_unique<PicturePageSurface>(m_form.m_pageSize);
+        m_measuring = std::make_unique<PicturePageSurface>(m_size);
         m_measuring->SetKeepDrawing(false);
-        m_measuring->SetFontName(first.FontName());
-        m_measuring->SetFontSize(first.FontSize());
-        m_measuring->SetScaleMode(first.Scale());
+        m_measuring->SetFontName(m_first.FontName());
+        m_measuring->SetFontSize(m_first.FontSize());
+        m_measuring->SetScaleMode(m_first.Scale());
     }
     return *m_measuring;
 }
@@ -126,10 +130,13 @@ void frmPreview::buildWindow()
     mnuForward = menuBar->addAction(QStringLiteral("つぎのページ(&T)"));
     mnuPrint = menuBar->addAction(QStringLiteral("いんさつ(&P)"));
     mnuClose = menuBar->addAction(QStringLiteral("もどる(&X)"));
+    mnuManuscript = menuBar->addAction(QStringLiteral("げんこうようし(&G)"));
+    mnuManuscript->setCheckable(true);
     connect(mnuBack, &QAction::triggered, this, &frmPreview::PreviousPage);
     connect(mnuForward, &QAction::triggered, this, &frmPreview::NextPage);
     connect(mnuPrint, &QAction::triggered, this, &frmPreview::PrintFromPreview);
     connect(mnuClose, &QAction::triggered, this, &QWidget::close);
+    connect(mnuManuscript, &QAction::triggered, this, &frmPreview::SetManuscript);
 
     m_client = new QWidget(this);
     SetBackground(m_client, BgrColor(0x00C0FFC0));
@@ -196,7 +203,10 @@ PicturePage* frmPreview::recordPage(int index)
     surface.SetFontName(m_fontName);
     surface.SetFontSize(m_fontSize);
     surface.SetScaleMode(ScaleMode::Millimeters);
-    m_layout.DrawPage(index, surface);
+    if (m_manuscript)
+        m_manuscriptPages.DrawPage(index, surface);
+    else
+        m_layout.DrawPage(index, surface);
     surface.SetScaleMode(ScaleMode::Twips);
     return page;
 }
@@ -217,33 +227,25 @@ void frmPreview::dropOldPages()
 bool frmPreview::Load()
 {
     Forms::Loaded(this);
-    frmEdit* document = m_host.ActiveDocument();
+    m_document = m_host.ActiveDocument();
     Printer& printer = Platform().printer();
     const SharedState before;
 
-    m_recorded.first().second->Surface().SetScaleMode(ScaleMode::Twips);
     printer.SetScaleMode(ScaleMode::Twips);
     picBase->move(0, 0);
     m_pageTop = HomeOffset;
     m_pageLeft = HomeOffset;
-    // The page is as large as the printer's drawable area.
-    m_pageSize = QSizeF(printer.InnerWidth(), printer.InnerHeight());
-    for (const auto& entry : std::as_const(m_recorded))
-        delete entry.second;
-    m_recorded.clear();
-    auto* first = new PicturePage(picBase, m_pageSize);
-    m_recorded.append({1, first});
-    first->move(TwipsToPixelsX(HomeOffset), TwipsToPixelsY(HomeOffset));
+    // A normal page is as large as the printer's drawable area.
+    m_linesPageSize = QSizeF(printer.InnerWidth(), printer.InnerHeight());
     VScroll1->move(VScroll1->x(), 0);
     HScroll1->move(0, HScroll1->y());
 
-    PreviewTitle = QStringLiteral("<プレビュー> ") + (document ? document->Caption() : QString());
+    PreviewTitle = QStringLiteral("<プレビュー> ") + (m_document ? m_document->Caption() : QString());
     setWindowTitle(PreviewTitle);
     mnuBack->setEnabled(false);
     mnuForward->setEnabled(false);
     Module1::PreviewPage = 1;
     Module1::PreviewPageCount = 1;
-    first->Surface().SetScaleMode(ScaleMode::Millimeters);
 
     // The windows keep painting during a long build, but no command may start meanwhile: the
     // main window is disabled from here on and every input is eaten; Esc stops the build.
@@ -254,38 +256,84 @@ bool frmPreview::Load()
     QWidget* main = m_host.HostWindow();
     main->setEnabled(false);
     m_disabledMain = main;
-    bool built = false;
-    {
-        const BusyInputFilter busy;
-        Pages pages(*this);
-        RunDocument source(m_host, document);
-        built = Module1::BuildPreviewPages(pages, source, m_layout, [&busy] {
-            Platform().eventLoop().DoEvents();
-            return !busy.EscapePressed();
-        });
-    }
-    if (!built || !m_disabledMain) {
+    m_manuscript = Module1::ManuscriptMode;
+    mnuManuscript->setChecked(m_manuscript);
+    if (!buildPages(m_manuscript) || !m_disabledMain) {
         before.Restore();
         unload();
         return false;
     }
-
-    m_fontName = first->Surface().FontName();
-    m_fontSize = first->Surface().FontSize();
-    m_layout.DrawPage(1, first->Surface());
-    first->Surface().SetScaleMode(ScaleMode::Twips);
-    if (Module1::PreviewPageCount > 1)
-        mnuForward->setEnabled(true);
-    showCaption();
+    showFirstPage();
 
     setGeometry(main->geometry());
     return true;
 }
 
+bool frmPreview::buildPages(bool manuscript)
+{
+    const BusyInputFilter busy;
+    const auto goOn = [&busy] {
+        Platform().eventLoop().DoEvents();
+        return !busy.EscapePressed();
+    };
+    RunDocument source(m_host, m_document);
+    if (manuscript) {
+        if (!BuildManuscriptPreview(source, m_manuscriptPages, goOn))
+            return false;
+        m_manuscriptBuilt = true;
+    } else {
+        Pages pages(m_linesPageSize);
+        if (!Module1::BuildPreviewPages(pages, source, m_layout, goOn))
+            return false;
+        m_linesBuilt = true;
+    }
+    // Every page is drawn in the document's font.
+    m_fontName = source.FontName();
+    m_fontSize = source.FontSize();
+    return true;
+}
+
+void frmPreview::showFirstPage()
+{
+    for (const auto& entry : std::as_const(m_recorded))
+        delete entry.second;
+    m_recorded.clear();
+    m_pageSize = m_manuscript ? m_manuscriptPages.PageSizeTwips() : m_linesPageSize;
+    Module1::PreviewPage = 1;
+    Module1::PreviewPageCount = int16_t(PageCount());
+    picPreview(1)->show();
+    mnuBack->setEnabled(false);
+    mnuForward->setEnabled(PageCount() > 1);
+    ResetPageView();
+    applyResize();
+    showCaption();
+}
+
+void frmPreview::SetManuscript(bool on)
+{
+    if (on != m_manuscript) {
+        const SharedState before;
+        if ((on ? m_manuscriptBuilt : m_linesBuilt) || buildPages(on)) {
+            m_manuscript = on;
+            Module1::ManuscriptMode = on;
+            showFirstPage();
+        } else {
+            before.Restore();
+        }
+    }
+    mnuManuscript->setChecked(m_manuscript);
+}
+
 void frmPreview::showCaption()
 {
-    setWindowTitle(PreviewTitle + QStringLiteral(" [") + QString::number(Module1::PreviewPage) + QStringLiteral("/")
-                   + QString::number(Module1::PreviewPageCount) + QStringLiteral("]"));
+    QString caption = PreviewTitle + QStringLiteral(" [") + QString::number(Module1::PreviewPage) + QStringLiteral("/")
+        + QString::number(Module1::PreviewPageCount) + QStringLiteral("]");
+    // On manuscript paper the child sees the count a teacher asks for.
+    if (m_manuscript)
+        caption += QStringLiteral(" 　%1じ　（げんこうようし　%2まい）")
+                       .arg(m_manuscriptPages.Characters())
+                       .arg(m_manuscriptPages.PageCount());
+    setWindowTitle(caption);
 }
 
 bool frmPreview::eventFilter(QObject* watched, QEvent* event)
@@ -383,7 +431,8 @@ void frmPreview::PrintFromPreview()
     // loop let events run, and the closed window must be able to go away meanwhile.
     // Tied to the host's window, so it never runs once the host has gone.
     DocumentHost& host = m_host;
-    QTimer::singleShot(0, host.HostWindow(), [&host] { Module1::PrintDocument(host); });
+    const bool manuscript = m_manuscript;
+    QTimer::singleShot(0, host.HostWindow(), [&host, manuscript] { Module1::PrintDocument(host, manuscript); });
 }
 
 bool frmPreview::scrollByKey(int key)

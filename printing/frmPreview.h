@@ -1,10 +1,12 @@
 #pragma once
 // frmPreview: the print preview window. Its load lays the active document out once, to know its
 // pages; each page is recorded as a picture when it is shown, and only the last few recorded
-// are kept. The child pages through them, scrolls, prints or closes the window. The main window
-// is disabled while it is open.
+// are kept. The child pages through them, scrolls, prints or closes the window, and switches
+// between the normal pages and manuscript paper (げんこうようし). The main window is disabled
+// while it is open.
 #include "core/ScrollBarLayout.h"
 #include "printing/BuildPreviewPages.h"
+#include "printing/ManuscriptPages.h"
 
 #include <QList>
 #include <QPointer>
@@ -13,6 +15,7 @@
 #include <QWidget>
 
 class DocumentHost;
+class frmEdit;
 class QAction;
 class QMenuBar;
 class QScrollBar;
@@ -33,6 +36,7 @@ public:
     QAction* mnuForward = nullptr;
     QAction* mnuPrint = nullptr;
     QAction* mnuClose = nullptr;
+    QAction* mnuManuscript = nullptr;  // checkable: manuscript pages
 
     QScrollBar* HScroll1 = nullptr;
     QScrollBar* VScroll1 = nullptr;
@@ -43,7 +47,7 @@ public:
     // Page `index` (1-based), recorded now when it is not among the pages kept; nullptr outside
     // the pages. A page recorded earlier may be discarded by a later call.
     PicturePage* picPreview(int index);
-    int PageCount() const { return m_layout.PageCount(); }
+    int PageCount() const { return m_manuscript ? m_manuscriptPages.PageCount() : m_layout.PageCount(); }
     // Pages recorded and kept now (the shown one among them).
     int RecordedPageCount() const { return int(m_recorded.size()); }
     static constexpr int MaxRecordedPages = 4;
@@ -60,8 +64,13 @@ public:
     void ResetPageView();
     void PreviousPage();
     void NextPage();
-    // Closes the preview, then prints.
+    // Closes the preview, then prints what it shows.
     void PrintFromPreview();
+    // Shows the document on manuscript pages, or on the normal pages, from page 1; laid out the
+    // first time each is asked for (Esc stops that and leaves the pages shown as they were).
+    // The choice stays for the next preview.
+    void SetManuscript(bool on);
+    bool Manuscript() const { return m_manuscript; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -71,6 +80,8 @@ protected:
 private:
     class Pages;
     void buildWindow();
+    bool buildPages(bool manuscript);
+    void showFirstPage();
     void applyResize();
     void applyBar(QScrollBar* bar, const ScrollBarSettings& settings, bool vertical);
     void movePage(double leftTwips, double topTwips);
@@ -84,6 +95,12 @@ private:
     // The recorded pages kept, the one used last at the end.
     QList<QPair<int, PicturePage*>> m_recorded;
     PreviewLayout m_layout;
+    ManuscriptPreview m_manuscriptPages;
+    bool m_manuscript = false;  // the pages shown are manuscript pages
+    bool m_linesBuilt = false;
+    bool m_manuscriptBuilt = false;
+    QSizeF m_linesPageSize;  // a normal page's size in twips: the printer's drawable area
+    QPointer<frmEdit> m_document;  // the document previewed
     QString m_fontName;  // page 1's font, which every page is drawn in
     double m_fontSize = 0;
     QSizeF m_pageSize;  // every page's outer size in twips

@@ -2,6 +2,8 @@
 
 #include "platform/ProgramTitle.h"
 
+#include <utility>
+
 namespace {
 QStringList linesOf(const QString& text)
 {
@@ -105,6 +107,16 @@ double FakePageSurface::InnerHeight()
     return toUnit(innerHeightMm);
 }
 
+void FakePageSurface::DrawLine(double x1, double y1, double x2, double y2, double width, uint32_t rgb)
+{
+    lines.append(DrawnLine{currentPage, fromUnit(x1), fromUnit(y1), fromUnit(x2), fromUnit(y2), fromUnit(width), rgb});
+}
+
+void FakePageSurface::PrintTurnedText(const QString& text, double centreX, double centreY)
+{
+    drawn.append(DrawnText{currentPage, fromUnit(centreX), fromUnit(centreY), text, true});
+}
+
 QStringList FakePageSurface::TextsOnPage(int page) const
 {
     QStringList texts;
@@ -134,6 +146,8 @@ int16_t FakePrinter::Orientation() const
 }
 void FakePrinter::SetOrientation(int16_t o)
 {
+    if (orientationTurnsPage && o != orientation)
+        std::swap(innerWidthMm, innerHeightMm);
     orientation = o;
 }
 
@@ -155,6 +169,18 @@ void FakePrinter::PrintText(const QString& text)
 {
     jobStarted = true;
     FakePageSurface::PrintText(text);
+}
+
+void FakePrinter::DrawLine(double x1, double y1, double x2, double y2, double width, uint32_t rgb)
+{
+    jobStarted = true;
+    FakePageSurface::DrawLine(x1, y1, x2, y2, width, rgb);
+}
+
+void FakePrinter::PrintTurnedText(const QString& text, double centreX, double centreY)
+{
+    jobStarted = true;
+    FakePageSurface::PrintTurnedText(text, centreX, centreY);
 }
 
 // ---------------------------------------------------------------- FakePlatform

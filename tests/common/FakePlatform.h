@@ -15,6 +15,19 @@ struct DrawnText {
     double x = 0;  // in millimetres
     double y = 0;  // in millimetres
     QString text;
+    // Turned a quarter by PrintTurnedText; (x, y) is then the middle of its box.
+    bool turned = false;
+};
+
+// One line drawn by DrawLine, in millimetres.
+struct DrawnLine {
+    int page = 1;
+    double x1 = 0;
+    double y1 = 0;
+    double x2 = 0;
+    double y2 = 0;
+    double width = 0;
+    uint32_t rgb = 0;
 };
 
 // A page surface that measures with fixed rules. Widths are set in millimetres per character
@@ -28,7 +41,8 @@ public:
     double lineHeightMm = 5.0;
     double innerWidthMm = 200.0;
     double innerHeightMm = 287.0;
-    QList<DrawnText> drawn;  // everything drawn, in order
+    QList<DrawnText> drawn;  // every text drawn, in order
+    QList<DrawnLine> lines;  // every line drawn, in order
     int currentPage = 1;
 
     void SetScaleMode(ScaleMode mode) override;
@@ -46,6 +60,8 @@ public:
     double MeasureHeight(const QString& text) override;
     double InnerWidth() override;
     double InnerHeight() override;
+    void DrawLine(double x1, double y1, double x2, double y2, double width, uint32_t rgb) override;
+    void PrintTurnedText(const QString& text, double centreX, double centreY) override;
 
     // Texts drawn on one page, in order.
     QStringList TextsOnPage(int page) const;
@@ -80,6 +96,11 @@ public:
     void StartNewPage() override;
     bool EndPrintJob() override;
     void PrintText(const QString& text) override;
+    void DrawLine(double x1, double y1, double x2, double y2, double width, uint32_t rgb) override;
+    void PrintTurnedText(const QString& text, double centreX, double centreY) override;
+    // When set, a change of orientation turns the printable area (width and height swap), as a
+    // real printer's paper does.
+    bool orientationTurnsPage = false;
 };
 
 class FakePlatform : public PlatformServices,

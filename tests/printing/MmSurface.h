@@ -64,6 +64,9 @@ public:
     double MeasureHeight(const QString&) override { return lineHeight; }
     double InnerWidth() override { return innerWidth; }
     double InnerHeight() override { return innerHeight; }
+    // The page layout draws no lines and no turned text.
+    void DrawLine(double, double, double, double, double, uint32_t) override { }
+    void PrintTurnedText(const QString&, double, double) override { }
 
 private:
     ScaleMode m_scale = ScaleMode::Millimeters;

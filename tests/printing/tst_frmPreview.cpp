@@ -90,7 +90,9 @@ private slots:
         QStringList menus;
         for (QAction* a : preview->menuBar->actions())
             menus << a->text();
-        QCOMPARE(menus, (QStringList{"まえのページ(&M)", "つぎのページ(&T)", "いんさつ(&P)", "もどる(&X)"}));
+        QCOMPARE(
+            menus,
+            (QStringList{"まえのページ(&M)", "つぎのページ(&T)", "いんさつ(&P)", "もどる(&X)", "げんこうようし(&G)"}));
         QVERIFY(!preview->mnuBack->isEnabled());
         QVERIFY(!preview->mnuForward->isEnabled());
         QCOMPARE(Module1::PreviewPage, int16_t(1));
