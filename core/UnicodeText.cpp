@@ -6,6 +6,8 @@
 #include <QStringEncoder>
 #include <QtEndian>
 
+#include <cstring>
+
 namespace {
 
 bool isContinuation(unsigned char b)
@@ -179,6 +181,69 @@ void Utf8Checker::Feed(QByteArrayView bytes)
         p += length;
     }
     m_pending = data.sliced(keep).toByteArray();
+}
+
+void Utf16Checker::Pairing::Take(char16_t unit)
+{
+    if (open) {
+        open = false;
+        if (QChar::isLowSurrogate(unit))
+            return;
+        clean = false;
+    }
+    if (QChar::isHighSurrogate(unit))
+        open = true;
+    else if (QChar::isLowSurrogate(unit))
+        clean = false;
+}
+
+void Utf16Checker::take(unsigned char first, unsigned char second)
+{
+    m_zeros[0] += first == 0;
+    m_zeros[1] += second == 0;
+    m_little.Take(char16_t(second << 8 | first));
+    m_big.Take(char16_t(first << 8 | second));
+}
+
+void Utf16Checker::Feed(QByteArrayView bytes)
+{
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    const qsizetype size = bytes.size();
+    qsizetype i = 0;
+    if (m_hasPending && size > 0) {
+        take(m_pending, p[0]);
+        m_hasPending = false;
+        i = 1;
+    }
+    for (; i + 1 < size; i += 2)
+        take(p[i], p[i + 1]);
+    if (i < size) {
+        m_pending = p[i];
+        m_hasPending = true;
+    }
+    m_size += size;
+}
+
+Utf16Checker::Order Utf16Checker::Plain() const
+{
+    if (m_size < 2 || m_size % 2 != 0)
+        return Order::None;
+    const qint64 units = m_size / 2;
+    if (2 * m_zeros[1] > units && 2 * m_zeros[0] < units && m_little.clean && !m_little.open)
+        return Order::LittleEndian;
+    if (2 * m_zeros[0] > units && 2 * m_zeros[1] < units && m_big.clean && !m_big.open)
+        return Order::BigEndian;
+    return Order::None;
+}
+
+Utf16Checker::Order PlainUtf16(QByteArrayView bytes)
+{
+    // Most files hold no zero byte at all: no need to look at their pairs.
+    if (bytes.isEmpty() || bytes.size() % 2 != 0 || !std::memchr(bytes.data(), 0, size_t(bytes.size())))
+        return Utf16Checker::Order::None;
+    Utf16Checker checker;
+    checker.Feed(bytes);
+    return checker.Plain();
 }
 
 bool HoldsStandIn(QStringView text)

@@ -154,6 +154,7 @@ void frmEdit::Load()
             return;
         }
         m_encoding = contents->encoding;
+        m_lineEnds = contents->lineEnds;
         txtEdit->SetText(std::move(contents->text));  // the text is not held twice
     } else {
         SetCaption(NoNameCaption);
@@ -176,12 +177,13 @@ void frmEdit::Saved()
 }
 
 void frmEdit::Restore(const QString& recoveryId, const QString& caption, const QString& text,
-                      TextFile::Encoding encoding)
+                      TextFile::Encoding encoding, TextFile::LineEnds lineEnds)
 {
     SetCaption(caption);
     txtEdit->SetText(text);
     txtEdit->Tag = ChangeMark;
     m_encoding = encoding;
+    m_lineEnds = lineEnds;
     if (m_recovery)
         m_recovery->Adopt(recoveryId);
 }
@@ -332,12 +334,12 @@ frmEdit* OpenFirstDocumentWindow(DocumentHost& host)
 }
 
 frmEdit* ShowRecoveredDocumentWindow(DocumentHost& host, const QString& recoveryId, const QString& caption,
-                                     const QString& text, TextFile::Encoding encoding)
+                                     const QString& text, TextFile::Encoding encoding, TextFile::LineEnds lineEnds)
 {
     Module1::OpenFileName.clear();
     auto* document = new frmEdit(host);
     // Restored before the host shows it: a maximised frame takes its caption when shown.
-    document->Restore(recoveryId, caption, text, encoding);
+    document->Restore(recoveryId, caption, text, encoding, lineEnds);
     host.AddDocumentWindow(document);
     if (!firstDocumentSlot())
         firstDocumentSlot() = document;
