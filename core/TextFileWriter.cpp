@@ -107,7 +107,8 @@ public:
     {
         if (stretch.isEmpty())
             return stretch;
-        m_last = stretch.back().unicode();
+        m_empty = false;
+        m_lastIsLf = stretch.back() == QChar(Lf);
         if (!m_lf || !stretch.contains(QChar(Cr)))
             return stretch;
         m_buffer.resize(0);
@@ -123,12 +124,13 @@ public:
     {
         if (!m_lf)
             return u"\r\n";
-        return m_last == 0 || m_last == Lf ? QStringView() : QStringView(u"\n");
+        return m_empty || m_lastIsLf ? QStringView() : QStringView(u"\n");
     }
 
 private:
     bool m_lf;
-    char16_t m_last = 0;  // the last unit of the text; 0 while there is none
+    bool m_empty = true;  // no unit of the text yet
+    bool m_lastIsLf = false;  // the last unit of the text is LF
     QString m_buffer;
 };
 

@@ -70,6 +70,7 @@ private slots:
         QTest::newRow("lone surrogates") << units({0xD800, u'a', 0xDE00, 0xD83D});
         QTest::newRow("NUL-padded letters (would read as UTF-16)") << units({u'a', 0, u'b', 0, u'c', 0, u'\r', u'\n'});
         QTest::newRow("CR LF at every seam") << QStringLiteral("\r\n\r\r\n\n\r\na");
+        QTest::newRow("ends with NUL") << units({u'a', u'\r', u'\n', 0});
         QRandomGenerator random(4242);
         const char16_t alphabet[] = {u'a',   u'\r',  u'\n',  0x3042, 0xFF76, 0xD83D, 0xDE00,
                                      0xDC81, 0xDCE0, 0x8868, 0x2029, 0x301C, 0xFEFF};
