@@ -38,8 +38,9 @@ private:
 
 // Whether bytes without a mark are plainly UTF-16, fed a piece at a time (pieces cut anywhere):
 // an even number of bytes, more than half of the bytes on one side of the pairs zero and fewer
-// than half on the other (text that is mostly ASCII, as other programs write UTF-16 without a mark; text in
-// code page 932 or UTF-8 holds no zero byte), and every surrogate in a whole pair in that order.
+// than half on the other (text that is mostly ASCII, as other programs write UTF-16 without a
+// mark; text in code page 932 or UTF-8 holds no zero byte), and every surrogate in a whole pair
+// in that order.
 class Utf16Checker {
 public:
     enum class Order { None, LittleEndian, BigEndian };
