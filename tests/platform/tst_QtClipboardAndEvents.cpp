@@ -30,8 +30,7 @@ void tst_QtClipboardAndEvents::textRoundTrip_data()
     QTest::newRow("japanese") << QStringLiteral("きょうは　はれ") << QStringLiteral("きょうは　はれ");
     QTest::newRow("CR LF kept, LF for others") << QStringLiteral("a\r\nb\r\n") << QStringLiteral("a\nb\n");
     QTest::newRow("surrogates") << QStringLiteral("𠮷野家") << QStringLiteral("𠮷野家");
-    QTest::newRow("lone LF and lone CR kept")
-        << QStringLiteral("a\nb\rc\r\n") << QStringLiteral("a\nb\rc\n");
+    QTest::newRow("lone LF and lone CR kept") << QStringLiteral("a\nb\rc\r\n") << QStringLiteral("a\nb\rc\n");
 }
 
 void tst_QtClipboardAndEvents::textRoundTrip()
@@ -52,8 +51,7 @@ void tst_QtClipboardAndEvents::textFromOtherProgramsGetsCrLf_data()
     QTest::newRow("CR LF lines stay") << QStringLiteral("a\r\nb") << QStringLiteral("a\r\nb");
     QTest::newRow("one line") << QStringLiteral("abc") << QStringLiteral("abc");
     QTest::newRow("lone CR lines") << QStringLiteral("a\rb\r") << QStringLiteral("a\r\nb\r\n");
-    QTest::newRow("CR LF and LF mixed")
-        << QStringLiteral("a\r\nb\nc\r\rd") << QStringLiteral("a\r\nb\r\nc\r\n\r\nd");
+    QTest::newRow("CR LF and LF mixed") << QStringLiteral("a\r\nb\nc\r\rd") << QStringLiteral("a\r\nb\r\nc\r\n\r\nd");
 }
 
 void tst_QtClipboardAndEvents::textFromOtherProgramsGetsCrLf()
