@@ -217,14 +217,10 @@ bool lastLineOpen(const char16_t* data, qsizetype size, bool lf)
 }
 
 // How long a decoded text is once its lines are split: a lone CR (and with Lf a lone LF) grows
-// into CR LF, and a last line without its line end gets one.
-qsizetype splitSize(QStringView decoded, TextFile::LineEnds lineEnds)
+// into CR LF, and a last line without its line end gets one. (One loop for each kind of line end:
+// reading a file spends most of its time here and in decoding.)
+template <bool lf> qsizetype splitSizeOf(const char16_t* in, qsizetype size)
 {
-    const qsizetype size = decoded.size();
-    if (size == 0)
-        return 0;
-    const char16_t* in = decoded.utf16();
-    const bool lf = lineEnds == TextFile::LineEnds::Lf;
     qsizetype grows = 0;
     for (qsizetype i = 0; i < size; ++i) {
         if (in[i] == Cr && (i + 1 == size || in[i + 1] != Lf))
@@ -235,11 +231,18 @@ qsizetype splitSize(QStringView decoded, TextFile::LineEnds lineEnds)
     return size + grows + (lastLineOpen(in, size, lf) ? 2 : 0);
 }
 
+qsizetype splitSize(QStringView decoded, TextFile::LineEnds lineEnds)
+{
+    if (decoded.isEmpty())
+        return 0;
+    return lineEnds == TextFile::LineEnds::Lf ? splitSizeOf<true>(decoded.utf16(), decoded.size())
+                                              : splitSizeOf<false>(decoded.utf16(), decoded.size());
+}
+
 // Splits the `size` units at the start of `data` into `needed` (splitSize) units, in place: from
 // the back, every unit is read before anything is written over it.
-void splitIn(char16_t* data, qsizetype size, qsizetype needed, TextFile::LineEnds lineEnds)
+template <bool lf> void splitInOf(char16_t* data, qsizetype size, qsizetype needed)
 {
-    const bool lf = lineEnds == TextFile::LineEnds::Lf;
     qsizetype w = needed;
     if (lastLineOpen(data, size, lf)) {
         data[--w] = Lf;
@@ -255,6 +258,14 @@ void splitIn(char16_t* data, qsizetype size, qsizetype needed, TextFile::LineEnd
             data[--w] = Cr;
         next = c;
     }
+}
+
+void splitIn(char16_t* data, qsizetype size, qsizetype needed, TextFile::LineEnds lineEnds)
+{
+    if (lineEnds == TextFile::LineEnds::Lf)
+        splitInOf<true>(data, size, needed);
+    else
+        splitInOf<false>(data, size, needed);
 }
 
 }  // namespace
@@ -413,7 +424,8 @@ QString SplitLines(QStringView decoded, LineEnds lineEnds)
 
 LineEnds DetectLineEnds(QStringView decoded)
 {
-    return decoded.contains(QChar(Lf)) && !decoded.contains(QChar(Cr)) ? LineEnds::Lf : LineEnds::CrLf;
+    // A CR is found at the first line end of most files that hold one.
+    return !decoded.contains(QChar(Cr)) && decoded.contains(QChar(Lf)) ? LineEnds::Lf : LineEnds::CrLf;
 }
 
 Encoding Detect(QByteArrayView bytes)

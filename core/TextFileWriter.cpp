@@ -109,14 +109,18 @@ public:
             return stretch;
         m_empty = false;
         m_lastIsLf = stretch.back() == QChar(Lf);
-        if (!m_lf || !stretch.contains(QChar(Cr)))
+        if (!m_lf)
             return stretch;
-        m_buffer.resize(0);
-        m_buffer.reserve(stretch.size());
-        for (qsizetype i = 0; i < stretch.size(); ++i) {
-            if (!(stretch[i] == QChar(Cr) && i + 1 < stretch.size() && stretch[i + 1] == QChar(Lf)))
-                m_buffer.append(stretch[i]);
+        qsizetype at = stretch.indexOf(u"\r\n");
+        if (at < 0)
+            return stretch;
+        m_buffer.resize(0);  // keeps its room for the next stretch
+        qsizetype from = 0;
+        for (; at >= 0; at = stretch.indexOf(u"\r\n", at + 2)) {
+            m_buffer.append(stretch.sliced(from, at - from));
+            from = at + 1;  // the LF
         }
+        m_buffer.append(stretch.sliced(from));
         return m_buffer;
     }
     // What follows the last stretch.

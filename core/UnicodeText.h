@@ -48,6 +48,7 @@ public:
     Order Plain() const;
 
 private:
+    // (Once neither order pairs its surrogates, the bytes fed are no longer looked at.)
     // Whether the units seen so far pair their surrogates.
     struct Pairing {
         bool clean = true;

@@ -6,6 +6,7 @@
 #include "core/SafeFile.h"
 #include "core/TextFile.h"
 #include "core/TextPieces.h"
+#include "core/UnicodeText.h"
 
 #include <QByteArray>
 #include <QString>
@@ -88,6 +89,35 @@ inline QString Lines(const QString& text, LineEnds lineEnds)
     if (!lines.isEmpty() && !lines.endsWith(u'\n'))
         lines += u'\n';
     return lines;
+}
+
+// Whether bytes are plainly UTF-16, worked out the slow way: an even number of them, more than
+// half of one side of the pairs zero and fewer than half of the other, and in that order every
+// high surrogate followed by a low one and every low one preceded by a high one.
+inline UnicodeText::Utf16Checker::Order ReferencePlainUtf16(QByteArrayView bytes)
+{
+    using Order = UnicodeText::Utf16Checker::Order;
+    if (bytes.size() < 2 || bytes.size() % 2 != 0)
+        return Order::None;
+    const qsizetype units = bytes.size() / 2;
+    qsizetype zeros[2] = {0, 0};
+    for (qsizetype i = 0; i < bytes.size(); ++i)
+        zeros[i % 2] += bytes[i] == 0;
+    const auto paired = [&](bool big) {
+        const std::vector<char16_t> u = Units(bytes, big ? Encoding::Utf16Be : Encoding::Utf16Le);
+        for (size_t i = 0; i < u.size(); ++i) {
+            if (QChar::isHighSurrogate(u[i]) && !(i + 1 < u.size() && QChar::isLowSurrogate(u[i + 1])))
+                return false;
+            if (QChar::isLowSurrogate(u[i]) && !(i > 0 && QChar::isHighSurrogate(u[i - 1])))
+                return false;
+        }
+        return true;
+    };
+    if (2 * zeros[1] > units && 2 * zeros[0] < units && paired(false))
+        return Order::LittleEndian;
+    if (2 * zeros[0] > units && 2 * zeros[1] < units && paired(true))
+        return Order::BigEndian;
+    return Order::None;
 }
 
 // The bytes of a write kept in memory.

@@ -111,6 +111,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const QByteArrayView bytes(reinterpret_cast<const char*>(data), qsizetype(size));
 
+    // UTF-16 without a mark as the rule says, whole and fed in pieces.
+    const UnicodeText::Utf16Checker::Order plain = ReferencePlainUtf16(bytes);
+    FuzzCheck(UnicodeText::PlainUtf16(bytes) == plain, "plain UTF-16 is found by its rule", [&] { return Hex(bytes); });
+    UnicodeText::Utf16Checker pieces;
+    const qsizetype piece = size > 2 ? 1 + data[2] % 37 : 1;
+    for (qsizetype at = 0; at < bytes.size(); at += piece)
+        pieces.Feed(bytes.sliced(at, std::min(piece, bytes.size() - at)));
+    FuzzCheck(pieces.Plain() == plain, "plain UTF-16 is found in bytes fed in pieces", [&] { return Hex(bytes); });
+
     const TextFile::Contents read = TextFile::ContentsFromBytes(bytes);
     CheckReadingRules(bytes, read);
     FuzzCheck(TextFile::TextFromBytes(bytes) == read.text, "the text alone is the text with its encoding");

@@ -198,6 +198,16 @@ private slots:
         QTest::newRow("LE, ASCII") << QByteArray("h\0i\0", 4) << Encoding::Utf16Le;
         QTest::newRow("BE, ASCII") << QByteArray("\0h\0i", 4) << Encoding::Utf16Be;
         QTest::newRow("LE, a surrogate pair") << utf16(QStringLiteral("ab😀c"), false) << Encoding::Utf16Le;
+        // Far into the file, past the blocks looked at a few bytes at a time.
+        const QString ascii = QString(200, QChar(u'x'));
+        QTest::newRow("LE, long, a pair far in")
+            << utf16(ascii + QStringLiteral("😀") + ascii, false) << Encoding::Utf16Le;
+        QTest::newRow("BE, long, a pair far in")
+            << utf16(ascii + QStringLiteral("😀") + ascii, true) << Encoding::Utf16Be;
+        QTest::newRow("LE, long, a lone surrogate far in")
+            << utf16(ascii + fromUnits({0xDE00}) + ascii, false) << Encoding::Cp932;
+        QTest::newRow("BE, long, a high surrogate at the end")
+            << utf16(ascii + fromUnits({0xD83D}), true) << Encoding::Cp932;
         QTest::newRow("LE, a lone surrogate: no UTF-16")
             << utf16(fromUnits({u'a', u'b', 0xD83D, u'c'}), false) << Encoding::Cp932;
         QTest::newRow("odd number of bytes: no UTF-16") << QByteArray("h\0i\0j", 5) << Encoding::Cp932;
