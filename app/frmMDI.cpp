@@ -194,7 +194,7 @@ bool frmMDI::restoreRecovered()
     for (const RecoverySession::Recovered& recovered : documents) {
         const RecoveryFile::Record& record = recovered.record;
         ShowRecoveredDocumentWindow(*this, recovered.id, record.caption, record.text,
-                                    TextFile::Encoding(record.encoding));
+                                    TextFile::Encoding(record.encoding), TextFile::LineEnds(record.lineEnds));
     }
     return true;
 }

@@ -1,7 +1,7 @@
 // Opening, saving, finding and typing in a 10 MB code page 932 document, measured against
 // QPlainTextEdit::setPlainText, QString::indexOf and a plain iconv conversion and write of the
-// same text in the same run; the memory an open takes against that of setPlainText, each in a
-// child process of its own.
+// same text in the same run; opening and saving the same text with LF line ends against CR LF;
+// the memory an open takes against that of setPlainText, each in a child process of its own.
 #include "BenchReport.h"
 #include "app/frmMDI.h"
 #include "core/TextFile.h"
@@ -36,6 +36,7 @@ namespace {
 
 QTemporaryDir* g_dir = nullptr;
 QString g_bigFile;  // about 10 MB, 100,000 lines of Japanese text with CR LF
+QString g_bigLfFile;  // the same lines with LF, as Linux programs write them
 QString g_bigText;  // its text as the program holds it
 QString g_bigPlain;  // the same with LF line ends, as setPlainText takes it
 QString g_smallText;  // about 10 KB of the same text
@@ -71,6 +72,11 @@ void prepare()
     if (!file.open(QIODevice::WriteOnly))
         qFatal("cannot write the benchmark file");
     file.write(TextFile::Encode(g_bigText));
+    g_bigLfFile = g_dir->filePath(QStringLiteral("big-lf.txt"));
+    QFile lfFile(g_bigLfFile);
+    if (!lfFile.open(QIODevice::WriteOnly))
+        qFatal("cannot write the benchmark file");
+    lfFile.write(TextFile::Encode(g_bigPlain));
 }
 
 void BM_SetPlainText(benchmark::State& state)
@@ -87,20 +93,29 @@ void BM_SetPlainText(benchmark::State& state)
 }
 BENCHMARK(BM_SetPlainText)->Unit(benchmark::kMillisecond);
 
-void BM_Open(benchmark::State& state)
+void openInto(benchmark::State& state, const QString& file)
 {
     for (auto _ : state) {
         state.PauseTiming();
         auto box = std::make_unique<TextBox>();
         state.ResumeTiming();
-        std::optional<QString> text = TextFile::Read(g_bigFile);
+        std::optional<QString> text = TextFile::Read(file);
         box->SetText(std::move(text).value_or(QString()));
         state.PauseTiming();
         box.reset();
         state.ResumeTiming();
     }
 }
+void BM_Open(benchmark::State& state)
+{
+    openInto(state, g_bigFile);
+}
 BENCHMARK(BM_Open)->Unit(benchmark::kMillisecond);
+void BM_OpenLf(benchmark::State& state)
+{
+    openInto(state, g_bigLfFile);
+}
+BENCHMARK(BM_OpenLf)->Unit(benchmark::kMillisecond);
 
 // The save command on a document window holding the big text.
 void BM_Save(benchmark::State& state)
@@ -119,6 +134,27 @@ void BM_Save(benchmark::State& state)
         state.SkipWithError("the save wrote other bytes than the whole-text writer");
 }
 BENCHMARK(BM_Save)->Unit(benchmark::kMillisecond);
+
+// The save command on a document window that opened the file with LF line ends.
+void BM_SaveLf(benchmark::State& state)
+{
+    frmMDI main;
+    main.Load(nullptr);
+    frmEdit* window = ShowFileDocumentWindow(main, g_bigLfFile);
+    if (!window || window->LineEnds() != TextFile::LineEnds::Lf) {
+        state.SkipWithError("the file with LF line ends did not open as one");
+        return;
+    }
+    const QString target = g_dir->filePath(QStringLiteral("saved-lf.txt"));
+    for (auto _ : state) {
+        if (!Module1::WriteDocument(window, target))
+            state.SkipWithError("the save failed");
+    }
+    QFile saved(target);
+    if (!saved.open(QIODevice::ReadOnly) || saved.readAll() != TextFile::Encode(g_bigPlain))
+        state.SkipWithError("the save did not give back the file's bytes");
+}
+BENCHMARK(BM_SaveLf)->Unit(benchmark::kMillisecond);
 
 // The same text converted by iconv into one buffer and written with one write call.
 void BM_IconvWrite(benchmark::State& state)
@@ -338,6 +374,8 @@ int main(int argc, char** argv)
     BenchReport::PrintFigure("find-after-keystroke-10mb-vs-indexof",
                              ratio("BM_FindAfterKeystroke10MB", "BM_IndexOf10MB"), 3);
     BenchReport::PrintFigure("save-vs-iconv-write", ratio("BM_Save", "BM_IconvWrite"), 1.5);
+    BenchReport::PrintFigure("open-lf-vs-crlf", ratio("BM_OpenLf", "BM_Open"), 1.2);
+    BenchReport::PrintFigure("save-lf-vs-crlf", ratio("BM_SaveLf", "BM_Save"), 1.2);
     const double openPeak = childPeakKb("open");
     const double plainPeak = childPeakKb("setplaintext");
     std::printf("peak resident growth: open %.0f KB, setPlainText %.0f KB\n", openPeak, plainPeak);

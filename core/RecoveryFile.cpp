@@ -13,7 +13,11 @@ namespace {
 
 constexpr char Magic[] = "FUDEMOKO-RECOVERY\n";
 constexpr qsizetype MagicSize = sizeof Magic - 1;
-constexpr quint32 FormatVersion = 1;
+// A document whose file ends its lines with CR LF is kept in version 1, as before; version 2 adds
+// the line ends after the text, and is written only for the other line ends. So every file that
+// is read back writes back the same bytes, and older programs still read the CR LF documents.
+constexpr quint32 FirstFormatVersion = 1;
+constexpr quint32 LineEndsFormatVersion = 2;
 constexpr qsizetype CheckSize = 8;
 
 // FNV-1a over every byte: fast enough for a 20 MB file on the writer's thread, and any cut or
@@ -59,7 +63,11 @@ QByteArray Serialize(const Record& record)
     {
         QDataStream out(&bytes, QIODevice::Append);
         out.setVersion(QDataStream::Qt_6_0);
-        out << FormatVersion << record.order << qint32(record.encoding) << record.caption << record.text;
+        const bool crLf = record.lineEnds == int(TextFile::LineEnds::CrLf);
+        out << (crLf ? FirstFormatVersion : LineEndsFormatVersion) << record.order << qint32(record.encoding)
+            << record.caption << record.text;
+        if (!crLf)
+            out << qint32(record.lineEnds);
     }
     appendCheck(bytes);
     return bytes;
@@ -74,16 +82,25 @@ std::optional<Record> Parse(QByteArrayView bytes)
     in.setVersion(QDataStream::Qt_6_0);
     quint32 version = 0;
     qint32 encoding = 0;
+    qint32 lineEnds = int(TextFile::LineEnds::CrLf);
     Record record;
     in >> version;
-    if (version != FormatVersion)
+    if (version != FirstFormatVersion && version != LineEndsFormatVersion)
         return std::nullopt;
     in >> record.order >> encoding >> record.caption >> record.text;
+    if (version == LineEndsFormatVersion) {
+        in >> lineEnds;
+        if (lineEnds == int(TextFile::LineEnds::CrLf))
+            return std::nullopt;  // never written so
+    }
     if (in.status() != QDataStream::Ok || !in.atEnd())
         return std::nullopt;
-    if (encoding < int(TextFile::Encoding::Cp932) || encoding > int(TextFile::Encoding::Utf16BeBom))
+    if (encoding < int(TextFile::Encoding::Cp932) || encoding > int(TextFile::LastEncoding))
+        return std::nullopt;
+    if (lineEnds < int(TextFile::LineEnds::CrLf) || lineEnds > int(TextFile::LastLineEnds))
         return std::nullopt;
     record.encoding = encoding;
+    record.lineEnds = lineEnds;
     return record;
 }
 

@@ -14,6 +14,7 @@ struct Record {
     QString caption;  // the window's caption: its file's path or the unnamed caption
     QString text;  // the program's text exactly (CR LF line breaks, stand-ins and all)
     int encoding = 0;  // the encoding its file is written in (TextFile::Encoding)
+    int lineEnds = 0;  // how its file's lines end (TextFile::LineEnds)
 };
 
 QByteArray Serialize(const Record& record);

@@ -205,6 +205,69 @@ bool cp932Holds(QStringView text)
     return true;
 }
 
+// True when the last of the `size` (> 0) units does not end a line, so that reading adds one.
+bool lastLineOpen(const char16_t* data, qsizetype size, bool lf)
+{
+    const char16_t last = data[size - 1];
+    if (last == Cr)
+        return false;
+    if (last == Lf)
+        return !lf && !(size >= 2 && data[size - 2] == Cr);
+    return true;
+}
+
+// How long a decoded text is once its lines are split: a lone CR (and with Lf a lone LF) grows
+// into CR LF, and a last line without its line end gets one. (One loop for each kind of line end:
+// reading a file spends most of its time here and in decoding.)
+template <bool lf> qsizetype splitSizeOf(const char16_t* in, qsizetype size)
+{
+    qsizetype grows = 0;
+    for (qsizetype i = 0; i < size; ++i) {
+        if (in[i] == Cr && (i + 1 == size || in[i + 1] != Lf))
+            ++grows;
+        else if (lf && in[i] == Lf && (i == 0 || in[i - 1] != Cr))
+            ++grows;
+    }
+    return size + grows + (lastLineOpen(in, size, lf) ? 2 : 0);
+}
+
+qsizetype splitSize(QStringView decoded, TextFile::LineEnds lineEnds)
+{
+    if (decoded.isEmpty())
+        return 0;
+    return lineEnds == TextFile::LineEnds::Lf ? splitSizeOf<true>(decoded.utf16(), decoded.size())
+                                              : splitSizeOf<false>(decoded.utf16(), decoded.size());
+}
+
+// Splits the `size` units at the start of `data` into `needed` (splitSize) units, in place: from
+// the back, every unit is read before anything is written over it.
+template <bool lf> void splitInOf(char16_t* data, qsizetype size, qsizetype needed)
+{
+    qsizetype w = needed;
+    if (lastLineOpen(data, size, lf)) {
+        data[--w] = Lf;
+        data[--w] = Cr;
+    }
+    char16_t next = 0;
+    for (qsizetype r = size - 1; r >= 0; --r) {
+        const char16_t c = data[r];
+        if (c == Cr && next != Lf)
+            data[--w] = Lf;
+        data[--w] = c;
+        if (lf && c == Lf && (r == 0 || data[r - 1] != Cr))
+            data[--w] = Cr;
+        next = c;
+    }
+}
+
+void splitIn(char16_t* data, qsizetype size, qsizetype needed, TextFile::LineEnds lineEnds)
+{
+    if (lineEnds == TextFile::LineEnds::Lf)
+        splitInOf<true>(data, size, needed);
+    else
+        splitInOf<false>(data, size, needed);
+}
+
 }  // namespace
 
 namespace TextFile {
@@ -346,36 +409,23 @@ void Cp932Encoder::Append(QStringView text, QByteArray& bytes)
 
 }  // namespace Detail
 
-QString SplitLines(QStringView decoded)
+QString SplitLines(QStringView decoded, LineEnds lineEnds)
 {
     const qsizetype size = decoded.size();
-    // Only a lone CR grows (CR becomes CR LF), and so does a missing final line end.
-    qsizetype loneCrs = 0;
-    for (qsizetype i = 0; i < size; ++i) {
-        if (decoded[i] == Cr && (i + 1 == size || decoded[i + 1] != Lf))
-            ++loneCrs;
-    }
+    const qsizetype needed = splitSize(decoded, lineEnds);
     QString text;
     if (size == 0)
         return text;
-    text.reserve(size + loneCrs + 2);
-
-    const char16_t* data = decoded.utf16();
-    qsizetype lineStart = 0;
-    for (qsizetype i = 0; i < size; ++i) {
-        if (data[i] != Cr)
-            continue;
-        text.append(QStringView(data + lineStart, i - lineStart));
-        text.append(u"\r\n");
-        if (i + 1 < size && data[i + 1] == Lf)
-            ++i;
-        lineStart = i + 1;
-    }
-    if (lineStart < size) {
-        text.append(QStringView(data + lineStart, size - lineStart));
-        text.append(u"\r\n");
-    }
+    text.resize(needed);
+    std::copy(decoded.begin(), decoded.end(), text.begin());
+    splitIn(reinterpret_cast<char16_t*>(text.data()), size, needed, lineEnds);
     return text;
+}
+
+LineEnds DetectLineEnds(QStringView decoded)
+{
+    // A CR is found at the first line end of most files that hold one.
+    return !decoded.contains(QChar(Cr)) && decoded.contains(QChar(Lf)) ? LineEnds::Lf : LineEnds::CrLf;
 }
 
 Encoding Detect(QByteArrayView bytes)
@@ -386,6 +436,14 @@ Encoding Detect(QByteArrayView bytes)
         return Encoding::Utf16LeBom;
     if (bytes.startsWith("\xFE\xFF"))
         return Encoding::Utf16BeBom;
+    switch (UnicodeText::PlainUtf16(bytes)) {
+    case UnicodeText::Utf16Checker::Order::LittleEndian:
+        return Encoding::Utf16Le;
+    case UnicodeText::Utf16Checker::Order::BigEndian:
+        return Encoding::Utf16Be;
+    case UnicodeText::Utf16Checker::Order::None:
+        break;
+    }
     // ASCII alone stays code page 932: the same bytes either way.
     if (UnicodeText::IsUtf8Beyond7Bit(bytes))
         return Encoding::Utf8;
@@ -410,46 +468,40 @@ QString decodeAs(QByteArrayView bytes, TextFile::Encoding encoding)
     case Encoding::Utf16LeBom:
     case Encoding::Utf16BeBom:
         return UnicodeText::DecodeUtf16(bytes.sliced(2), encoding == Encoding::Utf16BeBom);
+    case Encoding::Utf16Le:
+    case Encoding::Utf16Be:
+        return UnicodeText::DecodeUtf16(bytes, encoding == Encoding::Utf16Be);
     }
     return QString();
 }
 
 // SplitLines on the string itself when its room allows (decoding leaves room to spare), so
 // that reading a file does not hold the text twice.
-void splitLinesInPlace(QString& text)
+void splitLinesInPlace(QString& text, TextFile::LineEnds lineEnds)
 {
     const qsizetype size = text.size();
     if (size == 0)
         return;
-    const auto* in = reinterpret_cast<const char16_t*>(text.utf16());
-    qsizetype loneCrs = 0;
-    for (qsizetype i = 0; i < size; ++i) {
-        if (in[i] == Cr && (i + 1 == size || in[i + 1] != Lf))
-            ++loneCrs;
-    }
-    // A last line without its line end gets one.
-    const bool open = in[size - 1] != Cr && !(in[size - 1] == Lf && size >= 2 && in[size - 2] == Cr);
-    const qsizetype needed = size + loneCrs + (open ? 2 : 0);
+    const qsizetype needed = splitSize(text, lineEnds);
     if (needed > text.capacity()) {
-        text = TextFile::SplitLines(text);
+        text = TextFile::SplitLines(text, lineEnds);
         return;
     }
     text.resize(needed);
-    // From the back, every unit is read before anything is written over it.
-    char16_t* data = reinterpret_cast<char16_t*>(text.data());
-    qsizetype w = needed;
-    if (open) {
-        data[--w] = Lf;
-        data[--w] = Cr;
-    }
-    char16_t next = 0;
-    for (qsizetype r = size - 1; r >= 0; --r) {
-        const char16_t c = data[r];
-        if (c == Cr && next != Lf)
-            data[--w] = Lf;
-        data[--w] = c;
-        next = c;
-    }
+    splitIn(reinterpret_cast<char16_t*>(text.data()), size, needed, lineEnds);
+}
+
+// The text of a document as it goes to disk: with CrLf the text and one CR LF; with Lf every
+// CR LF as LF, and one LF after a last line that has none (an empty text stays empty).
+QString withLineEnds(QStringView text, TextFile::LineEnds lineEnds)
+{
+    if (lineEnds == TextFile::LineEnds::CrLf)
+        return text.toString() + QStringLiteral("\r\n");
+    QString lines = text.toString();
+    lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    if (!lines.isEmpty() && !lines.endsWith(QChar(Lf)))
+        lines.append(QChar(Lf));
+    return lines;
 }
 
 }  // namespace
@@ -461,19 +513,20 @@ Contents ContentsFromBytes(QByteArrayView bytes)
     Contents contents;
     contents.encoding = Detect(bytes);
     contents.text = decodeAs(bytes, contents.encoding);
-    splitLinesInPlace(contents.text);
+    contents.lineEnds = DetectLineEnds(contents.text);
+    splitLinesInPlace(contents.text, contents.lineEnds);
     return contents;
 }
 
-Encoded BytesFromContents(QStringView text, Encoding encoding)
+Encoded BytesFromContents(QStringView text, Encoding encoding, LineEnds lineEnds)
 {
+    const QString lines = withLineEnds(text, lineEnds);
     Encoded encoded;
     if (encoding == Encoding::Cp932) {
-        if (cp932Holds(text)) {
-            encoded.bytes = Encode(text);
-            encoded.bytes.append("\r\n", 2);
-            // Some code page 932 text is also valid UTF-8 (ﾃｷ is C3 B7, which is ÷) and would
-            // come back as other characters.
+        if (cp932Holds(lines)) {
+            encoded.bytes = Encode(lines);
+            // Some code page 932 text is also valid UTF-8 (ﾃｷ is C3 B7, which is ÷), or looks like
+            // UTF-16, and would come back as other characters.
             if (Detect(encoded.bytes) == Encoding::Cp932)
                 return encoded;
         }
@@ -481,24 +534,41 @@ Encoded BytesFromContents(QStringView text, Encoding encoding)
         encoding = Encoding::Utf8Bom;
     }
     // Without a mark such a text would come back as another one: a stand-in's byte makes the
-    // file invalid UTF-8 (read as code page 932), a leading U+FEFF would read as the mark.
+    // file invalid UTF-8 (read as code page 932), a leading U+FEFF would read as the mark, and
+    // bytes that look like UTF-16 would read as UTF-16.
     if (encoding == Encoding::Utf8 && (text.startsWith(QChar(0xFEFF)) || UnicodeText::HoldsStandIn(text)))
         encoding = Encoding::Utf8Bom;
+    if (encoding == Encoding::Utf8) {
+        encoded.bytes = UnicodeText::EncodeUtf8(lines);
+        encoded.encoding = encoding;
+        if (UnicodeText::PlainUtf16(encoded.bytes) == UnicodeText::Utf16Checker::Order::None)
+            return encoded;
+        encoding = Encoding::Utf8Bom;
+    }
+    // UTF-16 without a mark only as long as it reads back as itself: a byte stand-in or a lone
+    // surrogate, a leading U+FEFF, or a text with too few zero bytes would not.
+    if (encoding == Encoding::Utf16Le || encoding == Encoding::Utf16Be) {
+        encoded.bytes = UnicodeText::EncodeUtf16(lines, encoding == Encoding::Utf16Be);
+        encoded.encoding = encoding;
+        if (encoded.bytes.isEmpty() || Detect(encoded.bytes) == encoding)
+            return encoded;
+        encoding = encoding == Encoding::Utf16Le ? Encoding::Utf16LeBom : Encoding::Utf16BeBom;
+    }
     encoded.encoding = encoding;
     switch (encoding) {
     case Encoding::Cp932:
+    case Encoding::Utf8:
+    case Encoding::Utf16Le:
+    case Encoding::Utf16Be:
         break;
     case Encoding::Utf8Bom:
-        encoded.bytes = "\xEF\xBB\xBF" + UnicodeText::EncodeUtf8(text) + "\r\n";
-        break;
-    case Encoding::Utf8:
-        encoded.bytes = UnicodeText::EncodeUtf8(text) + "\r\n";
+        encoded.bytes = "\xEF\xBB\xBF" + UnicodeText::EncodeUtf8(lines);
         break;
     case Encoding::Utf16LeBom:
-        encoded.bytes = "\xFF\xFE" + UnicodeText::EncodeUtf16(text, false) + QByteArray("\r\0\n\0", 4);
+        encoded.bytes = "\xFF\xFE" + UnicodeText::EncodeUtf16(lines, false);
         break;
     case Encoding::Utf16BeBom:
-        encoded.bytes = "\xFE\xFF" + UnicodeText::EncodeUtf16(text, true) + QByteArray("\0\r\0\n", 4);
+        encoded.bytes = "\xFE\xFF" + UnicodeText::EncodeUtf16(lines, true);
         break;
     }
     return encoded;
@@ -543,7 +613,8 @@ std::optional<Contents> ReadContents(const QString& path)
     }
     contents.text = decodeAs(*bytes, contents.encoding);
     bytes.reset();
-    splitLinesInPlace(contents.text);
+    contents.lineEnds = DetectLineEnds(contents.text);
+    splitLinesInPlace(contents.text, contents.lineEnds);
     if (!FitsTextBox(contents.text)) {
         qCWarning(lcFiles, "not read: %s is too big for the text box", qUtf8Printable(path));
         return std::nullopt;
@@ -551,10 +622,10 @@ std::optional<Contents> ReadContents(const QString& path)
     return contents;
 }
 
-std::optional<Encoding> WriteContents(const QString& path, QStringView text, Encoding encoding)
+std::optional<Encoding> WriteContents(const QString& path, QStringView text, Encoding encoding, LineEnds lineEnds)
 {
     StringPieces pieces(text);
-    return WriteContents(path, pieces, encoding);
+    return WriteContents(path, pieces, encoding, lineEnds);
 }
 
 std::optional<QString> Read(const QString& path)

@@ -14,6 +14,10 @@
 namespace {
 
 using TextFile::Encoding;
+using TextFile::LineEnds;
+
+constexpr char16_t Cr = u'\r';
+constexpr char16_t Lf = u'\n';
 
 bool isByteStandIn(char16_t c)
 {
@@ -22,10 +26,13 @@ bool isByteStandIn(char16_t c)
 
 // True when every encoder gives the same bytes for the text cut between positions c - 1 and c as
 // for it whole: never behind a high surrogate (a pair would be torn), never behind a byte
-// stand-in that the code page might join with the character after it.
+// stand-in that the code page might join with the character after it, never inside a CR LF
+// (written as one LF in a Linux file).
 bool canCut(const char16_t* text, qsizetype c)
 {
     const char16_t before = text[c - 1];
+    if (before == Cr)
+        return text[c] != Lf;
     if (QChar::isHighSurrogate(before))
         return false;
     if (isByteStandIn(before))
@@ -84,43 +91,102 @@ private:
     bool m_ended = false;
 };
 
-enum class Result { Written, Failed, NeedsUtf8Bom };
+enum class Result { Written, Failed, NeedsUtf8Bom, NeedsMark };
+
+// The text's line ends as they go to disk, a stretch at a time (see withLineEnds in TextFile.cpp):
+// with CrLf as they are and one CR LF at the end; with Lf every CR LF as LF, and one LF at the
+// end unless the text is empty or already ends with one.
+class LineEndWriter {
+public:
+    explicit LineEndWriter(LineEnds lineEnds)
+        : m_lf(lineEnds == LineEnds::Lf)
+    {
+    }
+    // The stretch as it goes to disk (a stretch never ends inside a CR LF).
+    QStringView Lines(QStringView stretch)
+    {
+        if (stretch.isEmpty())
+            return stretch;
+        m_empty = false;
+        m_lastIsLf = stretch.back() == QChar(Lf);
+        if (!m_lf)
+            return stretch;
+        qsizetype at = stretch.indexOf(u"\r\n");
+        if (at < 0)
+            return stretch;
+        m_buffer.resize(0);  // keeps its room for the next stretch
+        qsizetype from = 0;
+        for (; at >= 0; at = stretch.indexOf(u"\r\n", at + 2)) {
+            m_buffer.append(stretch.sliced(from, at - from));
+            from = at + 1;  // the LF
+        }
+        m_buffer.append(stretch.sliced(from));
+        return m_buffer;
+    }
+    // What follows the last stretch.
+    QStringView End() const
+    {
+        if (!m_lf)
+            return u"\r\n";
+        return m_empty || m_lastIsLf ? QStringView() : QStringView(u"\n");
+    }
+
+private:
+    bool m_lf;
+    bool m_empty = true;  // no unit of the text yet
+    bool m_lastIsLf = false;  // the last unit of the text is LF
+    QString m_buffer;
+};
+
+bool readsAsMark(QByteArrayView start)
+{
+    return start.startsWith("\xEF\xBB\xBF") || start.startsWith("\xFF\xFE") || start.startsWith("\xFE\xFF");
+}
 
 // Code page 932, as long as the code page holds the text and its bytes would not read as
 // another encoding.
-Result writeCp932(TextPieces& text, SafeFile::Output& out, qsizetype stretch)
+Result writeCp932(TextPieces& text, LineEnds lineEnds, SafeFile::Output& out, qsizetype stretch)
 {
     TextFile::Detail::Cp932Encoder encoder;
     UnicodeText::Utf8Checker utf8;
+    UnicodeText::Utf16Checker utf16;
+    LineEndWriter lines(lineEnds);
     QByteArray start;  // the first bytes, which might read as a mark
     QByteArray bytes;
     Stretches stretches(text, stretch);
     auto put = [&](QByteArrayView piece) {
         utf8.Feed(piece);
+        utf16.Feed(piece);
         if (start.size() < 3)
             start += piece.first(std::min<qsizetype>(piece.size(), 3 - start.size()));
         return out.Write(piece);
     };
     for (QStringView stretch = stretches.Next(); !stretch.isEmpty(); stretch = stretches.Next()) {
-        if (!TextFile::Detail::Cp932Holds(stretch))
+        const QStringView view = lines.Lines(stretch);
+        if (!TextFile::Detail::Cp932Holds(view))
             return Result::NeedsUtf8Bom;
         bytes.resize(0);  // keeps its room for the next stretch
-        encoder.Append(stretch, bytes);
+        encoder.Append(view, bytes);
         if (!put(bytes))
             return Result::Failed;
     }
-    if (!put("\r\n"))
+    // The line end is ASCII, the same in the code page.
+    if (!put(lines.End().toLatin1()))
         return Result::Failed;
-    const bool readsAsMark =
-        start.startsWith("\xEF\xBB\xBF") || start.startsWith("\xFF\xFE") || start.startsWith("\xFE\xFF");
-    return readsAsMark || utf8.IsUtf8Beyond7Bit() ? Result::NeedsUtf8Bom : Result::Written;
+    const bool readsAsOther =
+        readsAsMark(start) || utf8.IsUtf8Beyond7Bit() || utf16.Plain() != UnicodeText::Utf16Checker::Order::None;
+    return readsAsOther ? Result::NeedsUtf8Bom : Result::Written;
 }
 
-// UTF-8 or UTF-16 with their marks, or UTF-8 without one as long as it would read back as
-// the same text.
-Result writeUnicode(TextPieces& text, Encoding encoding, SafeFile::Output& out, qsizetype stretch)
+// UTF-8 or UTF-16 with their marks, or without one as long as they would read back as the same
+// text.
+Result writeUnicode(TextPieces& text, Encoding encoding, LineEnds lineEnds, SafeFile::Output& out, qsizetype stretch)
 {
     Stretches stretches(text, stretch);
+    LineEndWriter lines(lineEnds);
+    UnicodeText::Utf16Checker utf16;
+    QByteArray start;
+    qint64 written = 0;
     switch (encoding) {
     case Encoding::Utf8Bom:
         if (!out.Write("\xEF\xBB\xBF"))
@@ -137,25 +203,41 @@ Result writeUnicode(TextPieces& text, Encoding encoding, SafeFile::Output& out, 
     default:
         break;
     }
+    const bool wide = encoding == Encoding::Utf16LeBom || encoding == Encoding::Utf16BeBom
+        || encoding == Encoding::Utf16Le || encoding == Encoding::Utf16Be;
+    const bool big = encoding == Encoding::Utf16BeBom || encoding == Encoding::Utf16Be;
+    const bool unmarked = encoding == Encoding::Utf8 || encoding == Encoding::Utf16Le || encoding == Encoding::Utf16Be;
+    auto put = [&](QStringView view) {
+        const QByteArray bytes = wide ? UnicodeText::EncodeUtf16(view, big) : UnicodeText::EncodeUtf8(view);
+        if (unmarked) {
+            utf16.Feed(bytes);
+            if (start.size() < 3)
+                start += QByteArrayView(bytes).first(std::min<qsizetype>(bytes.size(), 3 - start.size()));
+        }
+        written += bytes.size();
+        return out.Write(bytes);
+    };
     bool first = true;
     for (QStringView stretch = stretches.Next(); !stretch.isEmpty(); stretch = stretches.Next()) {
-        QByteArray bytes;
         if (encoding == Encoding::Utf8) {
             if ((first && stretch.startsWith(QChar(0xFEFF))) || UnicodeText::HoldsStandIn(stretch))
                 return Result::NeedsUtf8Bom;
         }
         first = false;
-        if (encoding == Encoding::Utf8 || encoding == Encoding::Utf8Bom)
-            bytes = UnicodeText::EncodeUtf8(stretch);
-        else
-            bytes = UnicodeText::EncodeUtf16(stretch, encoding == Encoding::Utf16BeBom);
-        if (!out.Write(bytes))
+        if (!put(lines.Lines(stretch)))
             return Result::Failed;
     }
-    const QByteArrayView lineEnd = encoding == Encoding::Utf16LeBom ? QByteArrayView("\r\0\n\0", 4)
-        : encoding == Encoding::Utf16BeBom                          ? QByteArrayView("\0\r\0\n", 4)
-                                                                    : QByteArrayView("\r\n", 2);
-    return out.Write(lineEnd) ? Result::Written : Result::Failed;
+    if (!put(lines.End()))
+        return Result::Failed;
+    using Order = UnicodeText::Utf16Checker::Order;
+    if (encoding == Encoding::Utf8 && utf16.Plain() != Order::None)
+        return Result::NeedsUtf8Bom;
+    if (encoding == Encoding::Utf16Le || encoding == Encoding::Utf16Be) {
+        const Order order = big ? Order::BigEndian : Order::LittleEndian;
+        if (written > 0 && (readsAsMark(start) || utf16.Plain() != order))
+            return Result::NeedsMark;
+    }
+    return Result::Written;
 }
 
 }  // namespace
@@ -164,31 +246,40 @@ namespace TextFile {
 
 std::optional<Encoding> StreamContents(TextPieces& text, Encoding encoding, SafeFile::Output& out, qsizetype stretch)
 {
+    return StreamContents(text, encoding, LineEnds::CrLf, out, stretch);
+}
+
+std::optional<Encoding> StreamContents(TextPieces& text, Encoding encoding, LineEnds lineEnds, SafeFile::Output& out,
+                                       qsizetype stretch)
+{
     // A save that cannot be written as it was read fails with its message; the file stays as it was.
     if (encoding == Encoding::Cp932 && !Cp932Available()) {
         qCWarning(lcFiles, "not written: iconv cannot convert to code page 932");
         return std::nullopt;
     }
-    Result result =
-        encoding == Encoding::Cp932 ? writeCp932(text, out, stretch) : writeUnicode(text, encoding, out, stretch);
-    if (result == Result::NeedsUtf8Bom) {
+    Result result = encoding == Encoding::Cp932 ? writeCp932(text, lineEnds, out, stretch)
+                                                : writeUnicode(text, encoding, lineEnds, out, stretch);
+    if (result == Result::NeedsUtf8Bom || result == Result::NeedsMark) {
         // Rather than change a child's character to "?" or to a look-alike, or write bytes that
         // would read back as other characters.
-        encoding = Encoding::Utf8Bom;
+        if (result == Result::NeedsMark)
+            encoding = encoding == Encoding::Utf16Be ? Encoding::Utf16BeBom : Encoding::Utf16LeBom;
+        else
+            encoding = Encoding::Utf8Bom;
         if (!out.Rewind())
             return std::nullopt;
-        result = writeUnicode(text, encoding, out, stretch);
+        result = writeUnicode(text, encoding, lineEnds, out, stretch);
     }
     if (result != Result::Written)
         return std::nullopt;
     return encoding;
 }
 
-std::optional<Encoding> WriteContents(const QString& path, TextPieces& text, Encoding encoding)
+std::optional<Encoding> WriteContents(const QString& path, TextPieces& text, Encoding encoding, LineEnds lineEnds)
 {
     std::optional<Encoding> written;
     const bool ok = SafeFile::ReplaceWith(path, [&](SafeFile::Output& out) {
-        written = StreamContents(text, encoding, out);
+        written = StreamContents(text, encoding, lineEnds, out);
         return written.has_value();
     });
     if (!ok)

@@ -6,6 +6,12 @@
 #include <QStringEncoder>
 #include <QtEndian>
 
+#include <cstring>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 bool isContinuation(unsigned char b)
@@ -179,6 +185,113 @@ void Utf8Checker::Feed(QByteArrayView bytes)
         p += length;
     }
     m_pending = data.sliced(keep).toByteArray();
+}
+
+void Utf16Checker::Pairing::Take(char16_t unit)
+{
+    if (open) {
+        open = false;
+        if (QChar::isLowSurrogate(unit))
+            return;
+        clean = false;
+    }
+    if (QChar::isHighSurrogate(unit))
+        open = true;
+    else if (QChar::isLowSurrogate(unit))
+        clean = false;
+}
+
+void Utf16Checker::take(unsigned char first, unsigned char second)
+{
+    m_zeros[0] += first == 0;
+    m_zeros[1] += second == 0;
+    // A unit that is no surrogate changes the pairing only right after a high surrogate.
+    const bool surrogateByte = (m_big.clean && (first & 0xF8) == 0xD8) || (m_little.clean && (second & 0xF8) == 0xD8);
+    if (Q_LIKELY(!surrogateByte && !m_little.open && !m_big.open))
+        return;
+    m_little.Take(char16_t(second << 8 | first));
+    m_big.Take(char16_t(first << 8 | second));
+}
+
+namespace {
+
+// How many bytes from `p` (the start of a pair) on, at most `n` and a multiple of 16, hold no zero
+// byte and no high byte of a surrogate (D8..DF) where it is one in an order still looked at
+// (`little`: the second of a pair, `big`: the first): bytes that change nothing while no high
+// surrogate waits for its pair.
+qsizetype ordinaryBlocks(const unsigned char* p, qsizetype n, bool little, bool big)
+{
+    qsizetype i = 0;
+#ifdef __SSE2__
+    const int places = (little ? 0xAAAA : 0) | (big ? 0x5555 : 0);
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i top = _mm_set1_epi8(char(0xF8));
+    const __m128i surrogate = _mm_set1_epi8(char(0xD8));
+    for (; i + 16 <= n; i += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        const int zeros = _mm_movemask_epi8(_mm_cmpeq_epi8(v, zero));
+        const int surrogates = _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_and_si128(v, top), surrogate));
+        if ((zeros | (surrogates & places)) != 0)
+            break;
+    }
+#else
+    Q_UNUSED(p);
+    Q_UNUSED(n);
+    Q_UNUSED(little);
+    Q_UNUSED(big);
+#endif
+    return i;
+}
+
+}  // namespace
+
+void Utf16Checker::Feed(QByteArrayView bytes)
+{
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    const qsizetype size = bytes.size();
+    if (!m_little.clean && !m_big.clean)
+        return;  // no UTF-16 in either order whatever follows (most code page 932 text, early on)
+    qsizetype i = 0;
+    if (m_hasPending && size > 0) {
+        take(m_pending, p[0]);
+        m_hasPending = false;
+        i = 1;
+    }
+    while (i + 1 < size) {
+        // Whole pairs at a time: the blocks start on a pair. A block that holds a byte that
+        // counts is taken pair by pair.
+        if (!m_little.open && !m_big.open)
+            i += ordinaryBlocks(p + i, size - i, m_little.clean, m_big.clean);
+        for (const qsizetype blockEnd = i + 16; i + 1 < size && i < blockEnd; i += 2)
+            take(p[i], p[i + 1]);
+    }
+    if (i < size) {
+        m_pending = p[i];
+        m_hasPending = true;
+    }
+    m_size += size;
+}
+
+Utf16Checker::Order Utf16Checker::Plain() const
+{
+    if (m_size < 2 || m_size % 2 != 0)
+        return Order::None;
+    const qint64 units = m_size / 2;
+    if (2 * m_zeros[1] > units && 2 * m_zeros[0] < units && m_little.clean && !m_little.open)
+        return Order::LittleEndian;
+    if (2 * m_zeros[0] > units && 2 * m_zeros[1] < units && m_big.clean && !m_big.open)
+        return Order::BigEndian;
+    return Order::None;
+}
+
+Utf16Checker::Order PlainUtf16(QByteArrayView bytes)
+{
+    // Most files hold no zero byte at all: no need to look at their pairs.
+    if (bytes.isEmpty() || bytes.size() % 2 != 0 || !std::memchr(bytes.data(), 0, size_t(bytes.size())))
+        return Utf16Checker::Order::None;
+    Utf16Checker checker;
+    checker.Feed(bytes);
+    return checker.Plain();
 }
 
 bool HoldsStandIn(QStringView text)

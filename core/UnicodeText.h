@@ -36,6 +36,37 @@ private:
     bool m_beyond = false;
 };
 
+// Whether bytes without a mark are plainly UTF-16, fed a piece at a time (pieces cut anywhere):
+// an even number of bytes, more than half of the bytes on one side of the pairs zero and fewer
+// than half on the other (text that is mostly ASCII, as other programs write UTF-16 without a
+// mark; text in code page 932 or UTF-8 holds no zero byte), and every surrogate in a whole pair
+// in that order.
+class Utf16Checker {
+public:
+    enum class Order { None, LittleEndian, BigEndian };
+    void Feed(QByteArrayView bytes);
+    Order Plain() const;
+
+private:
+    // (Once neither order pairs its surrogates, the bytes fed are no longer looked at.)
+    // Whether the units seen so far pair their surrogates.
+    struct Pairing {
+        bool clean = true;
+        bool open = false;  // the last unit was a high surrogate
+        void Take(char16_t unit);
+    };
+    void take(unsigned char first, unsigned char second);
+
+    qint64 m_size = 0;
+    qint64 m_zeros[2] = {0, 0};  // zero bytes first and second in their pair
+    Pairing m_little;
+    Pairing m_big;
+    bool m_hasPending = false;
+    unsigned char m_pending = 0;
+};
+// Utf16Checker over the whole of `bytes`.
+Utf16Checker::Order PlainUtf16(QByteArrayView bytes);
+
 // True when the text holds a byte stand-in that is not the second half of a surrogate pair.
 bool HoldsStandIn(QStringView text);
 

@@ -45,7 +45,8 @@ void DocumentRecovery::write()
     }
     // The raw text is one copy; turning it into the program's text and writing it happen on the
     // session's writer thread.
-    m_session.Write(m_id, m_order, m_document.Caption(), m_document.txtEdit->RawText(), int(m_document.Encoding()));
+    m_session.Write(m_id, m_order, m_document.Caption(), m_document.txtEdit->RawText(), int(m_document.Encoding()),
+                    int(m_document.LineEnds()));
     m_fileWritten = true;
 }
 
@@ -72,6 +73,7 @@ void DocumentRecovery::WriteNowIfUnsaved()
     if (!unsaved())
         return;
     m_timer.stop();
-    m_session.WriteNow(m_id, m_order, m_document.Caption(), m_document.txtEdit->RawText(), int(m_document.Encoding()));
+    m_session.WriteNow(m_id, m_order, m_document.Caption(), m_document.txtEdit->RawText(), int(m_document.Encoding()),
+                       int(m_document.LineEnds()));
     m_fileWritten = true;
 }

@@ -101,13 +101,14 @@ bool WriteDocument(frmEdit* target, const QString& path)
         return false;
     // Straight from the document to the file, without the whole text in between.
     DocumentProgramText text(*target->txtEdit->document());
-    const std::optional<TextFile::Encoding> written = TextFile::WriteContents(path, text, target->Encoding());
+    const std::optional<TextFile::Encoding> written =
+        TextFile::WriteContents(path, text, target->Encoding(), target->LineEnds());
     if (!written) {
         // The child must know the text is not safe yet, or a later No throws it away.
         Platform().messageBoxes().MsgBox(target, SaveFailedText + QChar(u'\n') + path, MsgStyle::OkInformation);
         return false;
     }
-    // A text the code page cannot hold went out as UTF-8 with a mark, and stays so.
+    // A text its encoding could not hold as it was went out with a mark, and stays so.
     target->SetEncoding(*written);
     target->txtEdit->Tag.clear();
     target->Saved();

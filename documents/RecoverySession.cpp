@@ -141,23 +141,23 @@ QString RecoverySession::filePath(const QString& id) const
 }
 
 void RecoverySession::Write(const QString& id, qint64 order, const QString& caption, const QString& documentText,
-                            int encoding)
+                            int encoding, int lineEnds)
 {
     if (!m_lock)
         return;
     const QString path = filePath(id);
-    m_writer.start([path, order, caption, documentText, encoding] {
-        writeRecord(path, {order, caption, DocumentText::FromDocument(documentText), encoding});
+    m_writer.start([path, order, caption, documentText, encoding, lineEnds] {
+        writeRecord(path, {order, caption, DocumentText::FromDocument(documentText), encoding, lineEnds});
     });
 }
 
 void RecoverySession::WriteNow(const QString& id, qint64 order, const QString& caption, const QString& documentText,
-                               int encoding)
+                               int encoding, int lineEnds)
 {
     if (!m_lock)
         return;
     Wait();
-    writeRecord(filePath(id), {order, caption, DocumentText::FromDocument(documentText), encoding});
+    writeRecord(filePath(id), {order, caption, DocumentText::FromDocument(documentText), encoding, lineEnds});
 }
 
 void RecoverySession::Remove(const QString& id)

@@ -47,9 +47,11 @@ public:
     // Writes (replaces) the recovery file `id` with the document as the text box holds it
     // (`documentText` as QTextDocument::toRawText gives it): converted and written later, on the
     // writer's thread, atomically and readable by the user only.
-    void Write(const QString& id, qint64 order, const QString& caption, const QString& documentText, int encoding);
+    void Write(const QString& id, qint64 order, const QString& caption, const QString& documentText, int encoding,
+               int lineEnds = 0);
     // The same, done at once on this thread (for a program that is told to end).
-    void WriteNow(const QString& id, qint64 order, const QString& caption, const QString& documentText, int encoding);
+    void WriteNow(const QString& id, qint64 order, const QString& caption, const QString& documentText, int encoding,
+                  int lineEnds = 0);
     // Removes the recovery file `id`, after the writes asked before.
     void Remove(const QString& id);
     // Waits until every write and removal asked so far is done.

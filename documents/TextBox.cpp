@@ -551,9 +551,8 @@ void TextBox::insertFromMimeData(const QMimeData* source)
 QMimeData* TextBox::createMimeDataFromSelection() const
 {
     auto* data = new QMimeData;
-    QString text = SelText();
+    const QString text = SelText();
     PutExactText(*data, text);
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    data->setText(text);
+    data->setText(WithLfLineBreaks(text));
     return data;
 }

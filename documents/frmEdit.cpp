@@ -154,6 +154,7 @@ void frmEdit::Load()
             return;
         }
         m_encoding = contents->encoding;
+        m_lineEnds = contents->lineEnds;
         // The text goes into the box once the host has given the window its size (SetLoadedText).
         m_loadedText = std::move(contents->text);
     } else {
@@ -186,12 +187,13 @@ void frmEdit::Saved()
 }
 
 void frmEdit::Restore(const QString& recoveryId, const QString& caption, const QString& text,
-                      TextFile::Encoding encoding)
+                      TextFile::Encoding encoding, TextFile::LineEnds lineEnds)
 {
     SetCaption(caption);
     txtEdit->SetText(text);
     txtEdit->Tag = ChangeMark;
     m_encoding = encoding;
+    m_lineEnds = lineEnds;
     if (m_recovery)
         m_recovery->Adopt(recoveryId);
 }
@@ -345,7 +347,7 @@ frmEdit* OpenFirstDocumentWindow(DocumentHost& host)
 }
 
 frmEdit* ShowRecoveredDocumentWindow(DocumentHost& host, const QString& recoveryId, const QString& caption,
-                                     const QString& text, TextFile::Encoding encoding)
+                                     const QString& text, TextFile::Encoding encoding, TextFile::LineEnds lineEnds)
 {
     Module1::OpenFileName.clear();
     auto* document = new frmEdit(host);
@@ -353,7 +355,7 @@ frmEdit* ShowRecoveredDocumentWindow(DocumentHost& host, const QString& recovery
     // text once the window has its size.
     document->SetCaption(caption);
     host.AddDocumentWindow(document);
-    document->Restore(recoveryId, caption, text, encoding);
+    document->Restore(recoveryId, caption, text, encoding, lineEnds);
     if (!firstDocumentSlot())
         firstDocumentSlot() = document;
     return document;

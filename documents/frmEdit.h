@@ -38,12 +38,15 @@ public:
     // The encoding the document's file is read and written in.
     TextFile::Encoding Encoding() const { return m_encoding; }
     void SetEncoding(TextFile::Encoding encoding) { m_encoding = encoding; }
+    // How the lines of the document's file end; a save (and a save under a new name) keeps it.
+    TextFile::LineEnds LineEnds() const { return m_lineEnds; }
 
     // The text was written to its file (the change mark has been cleared).
     void Saved();
     // Takes the place of a document a killed program had kept: its caption, its exact text
     // with the change mark set, and its recovery file `recoveryId`.
-    void Restore(const QString& recoveryId, const QString& caption, const QString& text, TextFile::Encoding encoding);
+    void Restore(const QString& recoveryId, const QString& caption, const QString& text, TextFile::Encoding encoding,
+                 TextFile::LineEnds lineEnds);
     // Writes the recovery file now if the text is unsaved (the program is told to end).
     void KeepForRecovery();
 
@@ -100,6 +103,8 @@ private:
     // New documents follow the code page 932 rule (UTF-8 with a mark only where it cannot hold
     // the text).
     TextFile::Encoding m_encoding = TextFile::Encoding::Cp932;
+    // New documents end their lines with CR LF.
+    TextFile::LineEnds m_lineEnds = TextFile::LineEnds::CrLf;
     bool m_loadSucceeded = true;
     std::optional<QString> m_loadedText;
     QList<QAction*> m_windowListItems;
@@ -124,7 +129,8 @@ void CloseAllDocuments();
 // Shows a document window holding what a killed program had kept (see frmEdit::Restore); the
 // first one shown becomes the first document window.
 frmEdit* ShowRecoveredDocumentWindow(DocumentHost& host, const QString& recoveryId, const QString& caption,
-                                     const QString& text, TextFile::Encoding encoding);
+                                     const QString& text, TextFile::Encoding encoding,
+                                     TextFile::LineEnds lineEnds = TextFile::LineEnds::CrLf);
 
 // Opens the file at the absolute `path` in a document window of its own, read as the open
 // command reads it; nullptr when it could not be read (no window is left then).

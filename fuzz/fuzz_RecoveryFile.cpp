@@ -20,9 +20,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     QString text(qsizetype(size / 2), Qt::Uninitialized);
     for (size_t i = 0; i + 1 < size; i += 2)
         text[qsizetype(i / 2)] = QChar(char16_t(data[i] | data[i + 1] << 8));
-    const RecoveryFile::Record record{qint64(size), QStringLiteral("なまえ　なし"), text, int(size % 5)};
+    const RecoveryFile::Record record{qint64(size), QStringLiteral("なまえ　なし"), text, int(size % 7),
+                                      int(size / 7 % 2)};
     const std::optional<RecoveryFile::Record> back = RecoveryFile::Parse(RecoveryFile::Serialize(record));
-    FuzzCheck(back && back->text == text && back->order == record.order && back->encoding == record.encoding,
+    FuzzCheck(back && back->text == text && back->order == record.order && back->encoding == record.encoding
+                  && back->lineEnds == record.lineEnds,
               "a record comes back whole", [&] { return FuzzUnits(text); });
     return 0;
 }

@@ -21,7 +21,19 @@ std::optional<QString> ExactText(const QMimeData& data)
 
 QString WithCrLfLineBreaks(QString text)
 {
-    if (!text.contains(QLatin1Char('\r')))
+    if (!text.contains(QLatin1Char('\r'))) {
         text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+        return text;
+    }
+    // Every line end as LF first, so that a CR LF does not become two line breaks.
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+    return text;
+}
+
+QString WithLfLineBreaks(QString text)
+{
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     return text;
 }

@@ -17,6 +17,9 @@ public:
 // (a lone LF read from a file stays a lone LF) while other programs read the ordinary text.
 void PutExactText(QMimeData& data, const QString& text);
 std::optional<QString> ExactText(const QMimeData& data);
-// Text from other programs here breaks lines with LF alone; the program's line break is CR LF.
-// A text that holds any CR is taken as it is.
+// Text from other programs ends its lines with LF, CR LF or a lone CR; in the program each of them
+// becomes the program's line break, CR LF, as a typed Enter would.
 QString WithCrLfLineBreaks(QString text);
+// The program's text as other programs read it: each line break (CR LF) as LF. A lone CR or LF
+// inside a line stays as it is.
+QString WithLfLineBreaks(QString text);

@@ -7,7 +7,8 @@
 void QtClipboardText::SetText(const QString& text)
 {
     auto* data = new QMimeData;
-    data->setText(text);
+    // Other programs read lines that end with LF; the program's own paste reads the exact text.
+    data->setText(WithLfLineBreaks(text));
     PutExactText(*data, text);
     QGuiApplication::clipboard()->setMimeData(data);
 }

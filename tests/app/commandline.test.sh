@@ -60,16 +60,18 @@ wait_until 10 copied "$line1
 $line2" || fail "the window holds \"$(xclip -o -selection clipboard 2>/dev/null)\""
 echo "ok: fudemoko FILE shows the UTF-8 file in its window, named by its absolute path"
 
+inode_before="$(stat -c %i "$diary")"
 keys ctrl+s
 poll 10 "the overwrite question" active_is "うわがきしますか？"
 keys alt+y
-# A lone LF is no line end: the whole file is one line, which reading ends with CR LF, and the
-# save adds one CR LF more. So the file is its old bytes, in UTF-8 without a mark as it was
-# read, followed by CR LF CR LF.
-{ cat "$work/original.txt"; printf '\r\n\r\n'; } >"$work/expected"
-saved_right() { cmp -s "$diary" "$work/expected"; }
-wait_until 10 saved_right || fail "saved bytes: $(od -c "$diary" | head -5)"
-echo "ok: saved unchanged, the file is the same bytes plus CR LF CR LF"
+# A file whose only line ends are LF keeps them: saved unchanged, in UTF-8 without a mark as it
+# was read, it is the same bytes.
+# A save puts a new file in the old one's place; the old bytes are the same, so waiting for them
+# would prove nothing.
+replaced() { [ "$(stat -c %i "$diary" 2>/dev/null)" != "$inode_before" ]; }
+poll 10 "the save to replace the file" replaced
+cmp -s "$diary" "$work/original.txt" || fail "saved bytes: $(od -c "$diary" | head -5)"
+echo "ok: saved unchanged, the file is the same bytes"
 
 # --- A second start hands its files to the running program ---------------------------------------
 

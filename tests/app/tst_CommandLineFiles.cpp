@@ -161,6 +161,7 @@ private slots:
             QVERIFY(contents);
             QCOMPARE(document->txtEdit->Text(), contents->text);
             QCOMPARE(document->Encoding(), contents->encoding);
+            QCOMPARE(document->LineEnds(), contents->lineEnds);
             QVERIFY(document->txtEdit->Tag.isEmpty());
         }
         QCOMPARE(main->PanelText(4), QStringLiteral("ﾌｧｲﾙ名 ： ") + documents.last()->Caption());
@@ -172,9 +173,10 @@ private slots:
         startMainWindow(Placement::Maximized, {path});
         const QList<frmEdit*> documents = main->DocumentWindows();
         QCOMPARE(documents.size(), 1);
-        // A lone LF stays in its line; reading ends the one line with CR LF.
-        QCOMPARE(documents.first()->txtEdit->Text(), QStringLiteral("ねこ\nいぬ\n\r\n"));
+        // A file whose only line ends are LF: each LF ends a line.
+        QCOMPARE(documents.first()->txtEdit->Text(), QStringLiteral("ねこ\r\nいぬ\r\n"));
         QCOMPARE(documents.first()->Encoding(), TextFile::Encoding::Utf8);
+        QCOMPARE(documents.first()->LineEnds(), TextFile::LineEnds::Lf);
     }
 
     // Documents a killed program kept come back first (the first of them keeps the page-header

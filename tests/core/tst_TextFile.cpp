@@ -84,15 +84,19 @@ private slots:
         QTest::newRow("ends with CR LF") << QByteArray("a\r\n") << QStringLiteral("a\r\n");
         QTest::newRow("no final line end") << QByteArray("a") << QStringLiteral("a\r\n");
         QTest::newRow("lone CR ends a line") << QByteArray("a\rb") << QStringLiteral("a\r\nb\r\n");
-        QTest::newRow("lone LF stays in the line") << QByteArray("a\nb") << QStringLiteral("a\nb\r\n");
+        // A file whose only line ends are LF is a Linux file: each LF ends a line.
+        QTest::newRow("LF only: each LF ends a line") << QByteArray("a\nb") << QStringLiteral("a\r\nb\r\n");
+        QTest::newRow("lone LF beside a CR LF stays in the line")
+            << QByteArray("a\nb\r\n") << QStringLiteral("a\nb\r\n");
         QTest::newRow("empty file") << QByteArray() << QString();
         QTest::newRow("only CR LF") << QByteArray("\r\n") << QStringLiteral("\r\n");
         QTest::newRow("only CR") << QByteArray("\r") << QStringLiteral("\r\n");
-        QTest::newRow("only LF") << QByteArray("\n") << QStringLiteral("\n\r\n");
+        QTest::newRow("only LF") << QByteArray("\n") << QStringLiteral("\r\n");
         QTest::newRow("CR CR LF") << QByteArray("a\r\r\nb") << QStringLiteral("a\r\n\r\nb\r\n");
         QTest::newRow("LF CR") << QByteArray("a\n\rb") << QStringLiteral("a\n\r\nb\r\n");
         QTest::newRow("trailing lone CR") << QByteArray("a\r") << QStringLiteral("a\r\n");
-        QTest::newRow("trailing lone LF") << QByteArray("a\n") << QStringLiteral("a\n\r\n");
+        QTest::newRow("trailing LF, LF only") << QByteArray("a\n") << QStringLiteral("a\r\n");
+        QTest::newRow("trailing lone LF beside a lone CR") << QByteArray("a\rb\n") << QStringLiteral("a\r\nb\n\r\n");
         QTest::newRow("empty lines") << QByteArray("\r\n\r\nx\r\n\r\n") << QStringLiteral("\r\n\r\nx\r\n\r\n");
         QTest::newRow("Japanese") << QByteArray("\x82\xa0\x82\xa2\r\n\x8a\xbf\x8e\x9a")
                                   << QStringLiteral("あい\r\n漢字\r\n");

@@ -68,6 +68,9 @@ private slots:
         QTest::newRow("starts like a mark") << QString::fromUtf8("\xef\xbd\xa5\xef\xbd\xbf") + u'a';
         QTest::newRow("leading FEFF") << units({0xFEFF, u'a'});
         QTest::newRow("lone surrogates") << units({0xD800, u'a', 0xDE00, 0xD83D});
+        QTest::newRow("NUL-padded letters (would read as UTF-16)") << units({u'a', 0, u'b', 0, u'c', 0, u'\r', u'\n'});
+        QTest::newRow("CR LF at every seam") << QStringLiteral("\r\n\r\r\n\n\r\na");
+        QTest::newRow("ends with NUL") << units({u'a', u'\r', u'\n', 0});
         QRandomGenerator random(4242);
         const char16_t alphabet[] = {u'a',   u'\r',  u'\n',  0x3042, 0xFF76, 0xD83D, 0xDE00,
                                      0xDC81, 0xDCE0, 0x8868, 0x2029, 0x301C, 0xFEFF};
@@ -84,32 +87,35 @@ private slots:
         QFETCH(QString, text);
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("streamed.txt"));
-        for (const Encoding encoding :
-             {Encoding::Cp932, Encoding::Utf8, Encoding::Utf8Bom, Encoding::Utf16LeBom, Encoding::Utf16BeBom}) {
-            const TextFile::Encoded whole = TextFile::BytesFromContents(text, encoding);
-            for (const qsizetype pieceSize : {1, 3, 64}) {
-                StringPieces pieces(text, pieceSize);
-                // Through the file writer, in its usual stretches.
-                QCOMPARE(TextFile::WriteContents(path, pieces, encoding), std::optional<Encoding>(whole.encoding));
-                QCOMPARE(readBytes(path), whole.bytes);
-                // And in stretches of a few units, into memory.
-                for (const qsizetype stretch : {2, 3, 5}) {
-                    struct Memory : SafeFile::Output {
-                        QByteArray bytes;
-                        bool Write(QByteArrayView more) override
-                        {
-                            bytes.append(more);
-                            return true;
-                        }
-                        bool Rewind() override
-                        {
-                            bytes.clear();
-                            return true;
-                        }
-                    } memory;
-                    QCOMPARE(TextFile::StreamContents(pieces, encoding, memory, stretch),
+        for (const Encoding encoding : {Encoding::Cp932, Encoding::Utf8, Encoding::Utf8Bom, Encoding::Utf16LeBom,
+                                        Encoding::Utf16BeBom, Encoding::Utf16Le, Encoding::Utf16Be}) {
+            for (const TextFile::LineEnds lineEnds : {TextFile::LineEnds::CrLf, TextFile::LineEnds::Lf}) {
+                const TextFile::Encoded whole = TextFile::BytesFromContents(text, encoding, lineEnds);
+                for (const qsizetype pieceSize : {1, 3, 64}) {
+                    StringPieces pieces(text, pieceSize);
+                    // Through the file writer, in its usual stretches.
+                    QCOMPARE(TextFile::WriteContents(path, pieces, encoding, lineEnds),
                              std::optional<Encoding>(whole.encoding));
-                    QCOMPARE(memory.bytes, whole.bytes);
+                    QCOMPARE(readBytes(path), whole.bytes);
+                    // And in stretches of a few units, into memory.
+                    for (const qsizetype stretch : {2, 3, 5}) {
+                        struct Memory : SafeFile::Output {
+                            QByteArray bytes;
+                            bool Write(QByteArrayView more) override
+                            {
+                                bytes.append(more);
+                                return true;
+                            }
+                            bool Rewind() override
+                            {
+                                bytes.clear();
+                                return true;
+                            }
+                        } memory;
+                        QCOMPARE(TextFile::StreamContents(pieces, encoding, lineEnds, memory, stretch),
+                                 std::optional<Encoding>(whole.encoding));
+                        QCOMPARE(memory.bytes, whole.bytes);
+                    }
                 }
             }
         }
@@ -126,9 +132,6 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QByteArray>("saved");
 
-        const QByteArray lf = QStringLiteral("にほんご\nです\n").toUtf8();
-        QTest::newRow("UTF-8 Japanese with LF only (a Linux editor)")
-            << lf << Encoding::Utf8 << QStringLiteral("にほんご\nです\n\r\n") << lf + "\r\n\r\n";
         const QByteArray crlf = QStringLiteral("にほんご\r\nです\r\n").toUtf8();
         QTest::newRow("UTF-8 Japanese with CR LF (a Windows editor)")
             << crlf << Encoding::Utf8 << QStringLiteral("にほんご\r\nです\r\n") << crlf + "\r\n";

@@ -53,9 +53,12 @@ public:
 };
 
 // What a file's bytes come to after a load and a save without edits, worked out on the bytes:
-// a lone CR becomes CR LF, a last line without a line end gets one, and the save adds one more.
+// a lone CR becomes CR LF, a last line without a line end gets one, and the save adds one more;
+// a file whose only line ends are LF stays as it was, with an LF after a last line without one.
 QByteArray savedAfterLoad(const QByteArray& bytes)
 {
+    if (bytes.contains('\n') && !bytes.contains('\r'))
+        return bytes.endsWith('\n') ? bytes : bytes + '\n';
     QByteArray out;
     out.reserve(bytes.size() + 4);
     for (qsizetype i = 0; i < bytes.size(); ++i) {
@@ -236,9 +239,12 @@ private slots:
                                     << true;
         QTest::newRow("only CR bytes") << QByteArray(20000, '\r') << QStringLiteral("\r\n").repeated(20000)
                                        << qsizetype(0) << QString() << QString() << true;
-        QTest::newRow("only LF bytes") << QByteArray(20000, '\n')
-                                       << QString(20000, QChar(u'\n')) + QStringLiteral("\r\n") << qsizetype(0)
-                                       << QString() << QString() << true;
+        // Only LF: as Linux programs write it, every LF ends a line.
+        QTest::newRow("only LF bytes") << QByteArray(20000, '\n') << QStringLiteral("\r\n").repeated(20000)
+                                       << qsizetype(0) << QString() << QString() << true;
+        QTest::newRow("only CR LF bytes")
+            << QByteArray("\r\n").repeated(10000) << QStringLiteral("\r\n").repeated(10000) << qsizetype(0) << QString()
+            << QString() << true;
         // Bytes that are no code page 932: a lead byte before a blank, an undefined double-byte
         // code, and a lead byte cut off by the line end. Each stays as a stand-in character.
         QTest::newRow("invalid code page 932 bytes")
@@ -322,10 +328,12 @@ private slots:
         } else {
             const QString differences = otherDifferences(written, expected);
             QVERIFY2(differences.isEmpty(), qPrintable(differences));
-            // No character lost: opened again, the file gives the same text and one more line.
+            // No character lost: opened again, the file gives the same text and one more line
+            // (none for a file with LF line ends).
             QPointer<frmEdit> again = openCommand(file);
             QVERIFY(again);
-            QVERIFY(again->txtEdit->Text() == loaded + QStringLiteral("\r\n"));
+            const QString added = doc->LineEnds() == TextFile::LineEnds::Lf ? QString() : QStringLiteral("\r\n");
+            QVERIFY(again->txtEdit->Text() == loaded + added);
         }
         qInfo("%s: open %lld ms, save %lld ms", QTest::currentDataTag(), openMs, saveMs);
     }

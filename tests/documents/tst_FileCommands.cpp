@@ -4,6 +4,7 @@
 #include "tests/common/TestApp.h"
 
 #include <QDir>
+#include <QTextDocument>
 #include <csignal>
 #include <sys/resource.h>
 
@@ -143,6 +144,39 @@ private slots:
         f.main->ClickToolbarButton(1);
         QCOMPARE(f.active()->Caption(), NoName);
         QCOMPARE(f.active()->txtEdit->Text(), QString());
+    }
+
+    // A file a Linux program wrote: its lines show, and saves and saves under a new name write LF
+    // line ends, a line typed at the end included, without adding an empty line.
+    void linuxFileKeepsItsLfLineEnds()
+    {
+        const QString file = f.path(QStringLiteral("linux.txt"));
+        DocumentFixture::writeBytes(file, QStringLiteral("あいう\nかきく\n").toUtf8());
+        frmEdit* doc = f.open(file);
+        QVERIFY(doc);
+        QCOMPARE(doc->txtEdit->Text(), QStringLiteral("あいう\r\nかきく\r\n"));
+        QCOMPARE(doc->txtEdit->document()->blockCount(), 3);  // two lines and the empty one after them
+        QCOMPARE(doc->LineEnds(), TextFile::LineEnds::Lf);
+
+        f.fake->messageAnswers = {MsgAnswer::Yes};
+        doc->mnuUpdate->trigger();
+        QCOMPARE(DocumentFixture::readBytes(file), QStringLiteral("あいう\nかきく\n").toUtf8());
+
+        doc->txtEdit->SetSelStart(doc->txtEdit->TextLength());
+        DocumentFixture::type(doc->txtEdit, QStringLiteral("さしす"));
+        f.fake->messageAnswers = {MsgAnswer::Yes};
+        doc->mnuUpdate->trigger();
+        const QByteArray edited = QStringLiteral("あいう\nかきく\nさしす\n").toUtf8();
+        QCOMPARE(DocumentFixture::readBytes(file), edited);
+        f.fake->messageAnswers = {MsgAnswer::Yes};
+        doc->mnuUpdate->trigger();
+        QCOMPARE(DocumentFixture::readBytes(file), edited);
+
+        const QString other = f.path(QStringLiteral("linux copy.txt"));
+        f.fake->fileAnswers.append(other);
+        doc->mnuSave->trigger();
+        QCOMPARE(DocumentFixture::readBytes(other), edited);
+        QCOMPARE(doc->LineEnds(), TextFile::LineEnds::Lf);
     }
 
     void strayBytesSurviveOpenAndSave()

@@ -2,6 +2,7 @@
 // program writes and removes, and what the next start opens again.
 #include "DocumentFixture.h"
 #include "core/RecoveryFile.h"
+#include "core/TextFile.h"
 #include "documents/RecoverySession.h"
 #include "tests/common/TestApp.h"
 
@@ -9,6 +10,8 @@
 #include <QDirIterator>
 #include <QFileInfo>
 #include <QTemporaryDir>
+
+#include <cstring>
 
 namespace {
 
@@ -75,14 +78,19 @@ private Q_SLOTS:
         QTest::addColumn<QString>("caption");
         QTest::addColumn<QString>("text");
         QTest::addColumn<int>("encoding");
-        QTest::newRow("kana") << NoName << QStringLiteral("ねこ") << 0;
+        QTest::addColumn<int>("lineEnds");
+        QTest::newRow("kana") << NoName << QStringLiteral("ねこ") << 0 << 0;
         QTest::newRow("line breaks, lone LF and CR")
-            << QStringLiteral("/home/こども/にっき.txt") << QStringLiteral("a\r\nb\nc\rd\r\n") << 1;
-        QTest::newRow("stand-ins of invalid bytes") << NoName << QString(QChar(0xDC81)) + QChar(0xDCFF) << 0;
+            << QStringLiteral("/home/こども/にっき.txt") << QStringLiteral("a\r\nb\nc\rd\r\n") << 1 << 0;
+        QTest::newRow("stand-ins of invalid bytes") << NoName << QString(QChar(0xDC81)) + QChar(0xDCFF) << 0 << 0;
         QTest::newRow("emoji and a lone surrogate")
-            << NoName << QStringLiteral("😀") + QChar(0xD800) + QStringLiteral("x") << 4;
-        QTest::newRow("empty text") << NoName << QString() << 2;
-        QTest::newRow("long text") << NoName << QString(300000, QChar(u'あ')) << 0;
+            << NoName << QStringLiteral("😀") + QChar(0xD800) + QStringLiteral("x") << 4 << 0;
+        QTest::newRow("empty text") << NoName << QString() << 2 << 0;
+        QTest::newRow("long text") << NoName << QString(300000, QChar(u'あ')) << 0 << 0;
+        QTest::newRow("a Linux file") << QStringLiteral("/home/こども/linux.txt") << QStringLiteral("a\r\nb\r\n")
+                                      << int(TextFile::Encoding::Utf8) << int(TextFile::LineEnds::Lf);
+        QTest::newRow("UTF-16 without a mark")
+            << NoName << QStringLiteral("a\r\n") << int(TextFile::Encoding::Utf16Be) << int(TextFile::LineEnds::Lf);
     }
 
     void fileGivesBackTheRecord()
@@ -90,14 +98,27 @@ private Q_SLOTS:
         QFETCH(QString, caption);
         QFETCH(QString, text);
         QFETCH(int, encoding);
+        QFETCH(int, lineEnds);
         const std::optional<RecoveryFile::Record> back =
-            RecoveryFile::Parse(RecoveryFile::Serialize({7, caption, text, encoding}));
+            RecoveryFile::Parse(RecoveryFile::Serialize({7, caption, text, encoding, lineEnds}));
         QVERIFY(back);
         QCOMPARE(back->order, 7);
         QCOMPARE(back->caption, caption);
         QCOMPARE(back->text, text);
         QCOMPARE(back->text.size(), text.size());
         QCOMPARE(back->encoding, encoding);
+        QCOMPARE(back->lineEnds, lineEnds);
+    }
+
+    // A document with CR LF line ends is kept as before (format 1, which older programs read);
+    // only the other line ends need the second format.
+    void crLfDocumentsKeepTheFirstFormat()
+    {
+        const qsizetype versionAt = qsizetype(std::strlen("FUDEMOKO-RECOVERY\n"));
+        const QByteArray crLf = RecoveryFile::Serialize({1, NoName, QStringLiteral("x"), 0, 0});
+        QCOMPARE(crLf.mid(versionAt, 4), QByteArray("\0\0\0\1", 4));
+        const QByteArray lf = RecoveryFile::Serialize({1, NoName, QStringLiteral("x"), 0, 1});
+        QCOMPARE(lf.mid(versionAt, 4), QByteArray("\0\0\0\2", 4));
     }
 
     void damagedFileIsRefused_data()
@@ -114,6 +135,7 @@ private Q_SLOTS:
         QTest::newRow("one bit flipped") << flipped;
         QTest::newRow("not a recovery file") << otherMagic;
         QTest::newRow("unknown encoding") << RecoveryFile::Serialize({1, NoName, QStringLiteral("x"), 99});
+        QTest::newRow("unknown line ends") << RecoveryFile::Serialize({1, NoName, QStringLiteral("x"), 0, 7});
     }
 
     void damagedFileIsRefused()
@@ -147,6 +169,42 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(recoveryFiles(folder()).size(), 1, 5000);
         QTRY_VERIFY_WITH_TIMEOUT((record = readRecord(recoveryFiles(folder()).first())).has_value(), 5000);
         QCOMPARE(record->caption, f.path(QStringLiteral("ねこ.txt")));
+    }
+
+    // A Linux file's document is kept with its line ends.
+    void linuxDocumentIsKeptWithItsLineEnds()
+    {
+        startWithRecovery();
+        const QString file = f.path(QStringLiteral("linux.txt"));
+        DocumentFixture::writeBytes(file, "ab\ncd\n");
+        frmEdit* doc = f.open(file);
+        QVERIFY(doc);
+        doc->txtEdit->SetSelStart(doc->txtEdit->TextLength());
+        doc->txtEdit->SetSelText(QStringLiteral("ef"));
+        QTRY_COMPARE_WITH_TIMEOUT(recoveryFiles(folder()).size(), 1, 5000);
+        std::optional<RecoveryFile::Record> record;
+        QTRY_VERIFY_WITH_TIMEOUT((record = readRecord(recoveryFiles(folder()).first())).has_value(), 5000);
+        QCOMPARE(record->caption, file);
+        QCOMPARE(record->text, QStringLiteral("ab\r\ncd\r\nef"));
+        QCOMPARE(record->lineEnds, int(TextFile::LineEnds::Lf));
+    }
+
+    // ... and comes back with them: saved after the next start, its lines end with LF.
+    void keptLinuxDocumentComesBackWithItsLineEnds()
+    {
+        QTemporaryDir files;
+        const QString file = files.filePath(QStringLiteral("linux.txt"));
+        DocumentFixture::writeBytes(file, "ab\ncd\n");
+        leaveOrphan(
+            folder(), QStringLiteral("4343-dead"),
+            {{1, file, QStringLiteral("ab\r\ncd\r\nef"), int(TextFile::Encoding::Cp932), int(TextFile::LineEnds::Lf)}});
+        startWithRecovery();
+        frmEdit* restored = f.active();
+        QCOMPARE(restored->Caption(), file);
+        QCOMPARE(restored->LineEnds(), TextFile::LineEnds::Lf);
+        f.fake->messageAnswers = {MsgAnswer::Yes};
+        restored->mnuUpdate->trigger();
+        QCOMPARE(DocumentFixture::readBytes(file), QByteArray("ab\ncd\nef\n"));
     }
 
     void closedWithNoLeavesNothing()

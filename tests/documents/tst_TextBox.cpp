@@ -364,6 +364,12 @@ private slots:
         fromOutside.setText(QStringLiteral("a\nb"));
         box.insertFromMimeData(&fromOutside);
         QCOMPARE(box.Text(), QStringLiteral("[a\r\nb]"));
+        // Lone CRs and CR LFs from other programs are line breaks too, as if typed.
+        box.SetText(QStringLiteral("[]"));
+        box.SetSelStart(1);
+        fromOutside.setText(QStringLiteral("c\rd\r\ne\nf"));
+        box.insertFromMimeData(&fromOutside);
+        QCOMPARE(box.Text(), QStringLiteral("[c\r\nd\r\ne\r\nf]"));
 
         // A selection carries its exact text (lone LF included) inside the program.
         box.SetText(QStringLiteral("x\ny\r\nz"));

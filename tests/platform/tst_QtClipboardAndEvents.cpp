@@ -26,19 +26,21 @@ private slots:
 void tst_QtClipboardAndEvents::textRoundTrip_data()
 {
     QTest::addColumn<QString>("text");
-    QTest::newRow("japanese") << QStringLiteral("きょうは　はれ");
-    QTest::newRow("CR LF kept") << QStringLiteral("a\r\nb\r\n");
-    QTest::newRow("surrogates") << QStringLiteral("𠮷野家");
-    QTest::newRow("lone LF and lone CR kept") << QStringLiteral("a\nb\rc\r\n");
+    QTest::addColumn<QString>("others");  // what other programs read
+    QTest::newRow("japanese") << QStringLiteral("きょうは　はれ") << QStringLiteral("きょうは　はれ");
+    QTest::newRow("CR LF kept, LF for others") << QStringLiteral("a\r\nb\r\n") << QStringLiteral("a\nb\n");
+    QTest::newRow("surrogates") << QStringLiteral("𠮷野家") << QStringLiteral("𠮷野家");
+    QTest::newRow("lone LF and lone CR kept") << QStringLiteral("a\nb\rc\r\n") << QStringLiteral("a\nb\rc\n");
 }
 
 void tst_QtClipboardAndEvents::textRoundTrip()
 {
     QFETCH(QString, text);
+    QFETCH(QString, others);
     QtClipboardText clipboard;
     clipboard.SetText(text);
     QCOMPARE(clipboard.GetText(), text);
-    QCOMPARE(QGuiApplication::clipboard()->text(), text);
+    QCOMPARE(QGuiApplication::clipboard()->text(), others);
 }
 
 void tst_QtClipboardAndEvents::textFromOtherProgramsGetsCrLf_data()
@@ -48,6 +50,8 @@ void tst_QtClipboardAndEvents::textFromOtherProgramsGetsCrLf_data()
     QTest::newRow("LF lines") << QStringLiteral("いち\nに\n") << QStringLiteral("いち\r\nに\r\n");
     QTest::newRow("CR LF lines stay") << QStringLiteral("a\r\nb") << QStringLiteral("a\r\nb");
     QTest::newRow("one line") << QStringLiteral("abc") << QStringLiteral("abc");
+    QTest::newRow("lone CR lines") << QStringLiteral("a\rb\r") << QStringLiteral("a\r\nb\r\n");
+    QTest::newRow("CR LF and LF mixed") << QStringLiteral("a\r\nb\nc\r\rd") << QStringLiteral("a\r\nb\r\nc\r\n\r\nd");
 }
 
 void tst_QtClipboardAndEvents::textFromOtherProgramsGetsCrLf()
