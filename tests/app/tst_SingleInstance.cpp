@@ -212,7 +212,7 @@ private slots:
                 delete start;
             }
         });
-        constexpr int Starts = 4;
+        constexpr int Starts = 6;
         for (int i = 0; i < Starts; ++i) {
             auto* start = new QProcess;
             start->setProcessEnvironment(environment());
@@ -235,7 +235,7 @@ private slots:
             QVERIFY(start->waitForFinished(10000));
         }
         QCOMPARE(listeningSockets(name), 0);
-        QVERIFY(QDir(recovery).removeRecursively());
+        QVERIFY(QDir(work.filePath(QStringLiteral("data"))).removeRecursively());
     }
 
     // Two real processes: this test listens as the running program, the built program is the
