@@ -59,28 +59,38 @@ bool checkHolds(QByteArrayView bytes)
     return stored == checkValue(body);
 }
 
+// The file but its check value; `text` null for a null string.
+QByteArray withoutCheck(const Record& record, TextPieces* text, qsizetype sizeHint)
+{
+    QByteArray bytes(Magic, MagicSize);
+    bytes.reserve(std::max(sizeHint, MagicSize) + CheckSize);
+    QDataStream out(&bytes, QIODevice::Append);
+    out.setVersion(QDataStream::Qt_6_0);
+    out << FormatVersion << record.order << qint32(record.encoding) << record.caption;
+    if (!text) {
+        out << QString();
+        return bytes;
+    }
+    out.setDevice(nullptr);
+    // The text last, read piece by piece, exactly as `out << record.text` would write it.
+    appendText(bytes, *text);
+    return bytes;
+}
+
 }  // namespace
 
 QByteArray Serialize(const Record& record)
 {
     StringPieces text(record.text);
-    QByteArray bytes = SerializeBody(record, text, MagicSize + 64 + 2 * (record.caption.size() + record.text.size()));
+    QByteArray bytes = withoutCheck(record, record.text.isNull() ? nullptr : &text,
+                                    MagicSize + 64 + 2 * (record.caption.size() + record.text.size()));
     bytes.append(CheckOf(bytes));
     return bytes;
 }
 
 QByteArray SerializeBody(const Record& record, TextPieces& text, qsizetype sizeHint)
 {
-    QByteArray bytes(Magic, MagicSize);
-    bytes.reserve(std::max(sizeHint, MagicSize) + CheckSize);
-    {
-        QDataStream out(&bytes, QIODevice::Append);
-        out.setVersion(QDataStream::Qt_6_0);
-        out << FormatVersion << record.order << qint32(record.encoding) << record.caption;
-    }
-    // The text last, read piece by piece, exactly as `out << record.text` would write it.
-    appendText(bytes, text);
-    return bytes;
+    return withoutCheck(record, &text, sizeHint);
 }
 
 QByteArray CheckOf(QByteArrayView body)

@@ -168,7 +168,8 @@ private Q_SLOTS:
         QTest::newRow("stand-ins of invalid bytes") << NoName << QString(QChar(0xDC81)) + QChar(0xDCFF) << 0;
         QTest::newRow("emoji and a lone surrogate")
             << NoName << QStringLiteral("😀") + QChar(0xD800) + QStringLiteral("x") << 4;
-        QTest::newRow("empty text") << NoName << QString() << 2;
+        QTest::newRow("no text") << NoName << QString() << 2;
+        QTest::newRow("empty text") << NoName << QStringLiteral("") << 2;
         QTest::newRow("long text") << NoName << QString(300000, QChar(u'あ')) << 0;
     }
 
@@ -185,6 +186,8 @@ private Q_SLOTS:
         QCOMPARE(back->text, text);
         QCOMPARE(back->text.size(), text.size());
         QCOMPARE(back->encoding, encoding);
+        // Read back and written again, the same bytes.
+        QCOMPARE(RecoveryFile::Serialize(*back), RecoveryFile::Serialize({7, caption, text, encoding}));
     }
 
     void damagedFileIsRefused_data()
