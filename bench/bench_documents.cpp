@@ -195,7 +195,8 @@ void BM_RecoveryWrite(benchmark::State& state)
         session.WriteNow(id, DocumentRecovery::Snapshot(*box.document(), {1, QStringLiteral("なまえ　なし"), {}, 0}));
     session.EndNormally();
 }
-BENCHMARK(BM_RecoveryWrite)->Unit(benchmark::kMillisecond);
+// The writer's thread does half the work: the processor time of the whole process counts.
+BENCHMARK(BM_RecoveryWrite)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 
 // One typed character in a shown document window, with its change handling, its recovery file
 // kept and repaint; with `composed`, as an input method gives it: a composition shown, then
