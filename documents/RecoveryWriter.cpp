@@ -12,6 +12,8 @@ namespace {
 Q_LOGGING_CATEGORY(lcRecoveryWriter, "fudemoko.recovery", QtCriticalMsg)
 }
 
+std::function<void(const QString&)> RecoveryWriter::TestingBeforeEach;
+
 RecoveryWriter::RecoveryWriter(QString folder)
     : m_folder(std::move(folder))
     , m_thread([this] { run(); })
@@ -115,6 +117,8 @@ void RecoveryWriter::run()
 
 bool RecoveryWriter::perform(const QString& name, const Job& job) const
 {
+    if (TestingBeforeEach)
+        TestingBeforeEach(name);
     const QString path = m_folder + QLatin1Char('/') + name;
     if (job.remove) {
         if (QFile::remove(path) || !QFile::exists(path))

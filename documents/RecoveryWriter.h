@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <thread>
 
@@ -33,6 +34,10 @@ public:
     // Waits until everything asked so far has been tried at least once; from any thread. False
     // when `timeout` passed first.
     bool Wait(std::chrono::milliseconds timeout = std::chrono::milliseconds::max());
+
+    // Run on the writer's thread before each write or removal with the file's name: lets a test
+    // hold the writer, as a slow disk would.
+    static std::function<void(const QString&)> TestingBeforeEach;
 
 private:
     struct Job {

@@ -120,7 +120,8 @@ keys ctrl+n
 type_text "$second"
 wait_until 10 copied "$second" || fail "the second document holds \"$(xclip -o -selection clipboard 2>/dev/null)\""
 # Back to the first document through the window menu: cascade, tile, then the documents.
-keys alt+w Down Down Return
+menu alt+w Down
+keys Down Return
 wait_until 10 copied "$first" || fail "the first document is not active: \"$(xclip -o -selection clipboard 2>/dev/null)\""
 poll 10 "recovery files of both documents" recovery_holds 2
 marked_first() { [ "$(cat "$recovery"/*/active 2>/dev/null)" = document-1 ]; }
