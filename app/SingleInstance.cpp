@@ -10,7 +10,12 @@
 #include <QRegularExpression>
 #include <QTimer>
 
+#include <QStandardPaths>
+#include <QThread>
+
 #include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 Q_LOGGING_CATEGORY(lcInstance, "fudemoko.instance", QtCriticalMsg)
@@ -97,27 +102,59 @@ SingleInstance::SingleInstance(const QString& serverName, QObject* parent)
     connect(&m_server, &QLocalServer::newConnection, this, &SingleInstance::takeConnections);
 }
 
-QString SingleInstance::ServerName(const QString& runtimeFolder, const QString& tempFolder, uint userId,
-                                   const QString& display)
+QString SingleInstance::ServerName(const QString& runtimeFolder, const QString& privateFolder, const QString& display)
 {
     QString sanitized = display.left(MaxDisplayNameLength);
     sanitized.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9_.-]")), QStringLiteral("_"));
     if (sanitized.isEmpty())
         sanitized = QStringLiteral("none");
+    const QString name = QStringLiteral("fudemoko-") + sanitized;
     if (!runtimeFolder.isEmpty() && QFileInfo(runtimeFolder).isDir())
-        return QDir(runtimeFolder).filePath(QStringLiteral("fudemoko-") + sanitized);
-    return QDir(tempFolder).filePath(QStringLiteral("fudemoko-%1-%2").arg(userId).arg(sanitized));
+        return QDir(runtimeFolder).filePath(name);
+    if (!privateFolder.isEmpty())
+        return QDir(privateFolder).filePath(name);
+    return QString();
+}
+
+QString SingleInstance::PrivateFolder(const QString& path)
+{
+    if (path.isEmpty())
+        return QString();
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QDir().mkdir(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    // lstat: a link in the folder's place could lead anywhere.
+    struct stat info { };
+    if (::lstat(QFile::encodeName(path).constData(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != getuid()) {
+        qCWarning(lcInstance) << path << "is not a folder of this user's own";
+        return QString();
+    }
+    if ((info.st_mode & 07777) != 0700 && ::chmod(QFile::encodeName(path).constData(), 0700) != 0)
+        return QString();
+    return path;
 }
 
 QString SingleInstance::DefaultServerName()
 {
-    return ServerName(qEnvironmentVariable("XDG_RUNTIME_DIR"), QDir::tempPath(), getuid(), displayName());
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (!runtime.isEmpty() && QFileInfo(runtime).isDir())
+        return ServerName(runtime, QString(), displayName());
+    // A shared temporary folder would let another user take the name first.
+    QString name = ServerName(
+        QString(),
+        PrivateFolder(QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + QStringLiteral("/instance")),
+        displayName());
+    // A socket's name must fit sockaddr_un, with room for the lock file's and Qt's suffixes.
+    constexpr qsizetype LongestSocketName = sizeof(sockaddr_un::sun_path) - 16;
+    if (name.isEmpty() || QFile::encodeName(name).size() > LongestSocketName)
+        name = ServerName(QString(), PrivateFolder(QDir::tempPath() + QStringLiteral("/fudemoko-%1").arg(getuid())),
+                          displayName());
+    return name;
 }
 
 bool SingleInstance::HandOver(const QStringList& files, int timeoutMs)
 {
     const QByteArray message = FileListMessage::Encode(files);
-    if (message.isEmpty())
+    if (message.isEmpty() || m_name.isEmpty())
         return false;
     QLocalSocket socket;
     socket.connectToServer(m_name);
@@ -145,9 +182,34 @@ bool SingleInstance::someoneAnswers() const
     return socket.waitForConnected(500);
 }
 
+bool SingleInstance::HandOverUntil(const QStringList& files, QDeadlineTimer deadline)
+{
+    constexpr int PauseMs = 100;
+    for (;;) {
+        if (HandOver(files))
+            return true;
+        if (deadline.hasExpired())
+            return false;
+        QThread::msleep(PauseMs);
+    }
+}
+
 bool SingleInstance::Listen()
 {
-    // Asked first: Qt puts a socket that only the user may use in place by renaming it over the
+    if (m_name.isEmpty())
+        return false;
+    // The election: whoever holds the lock is the running program. A lock whose program was
+    // killed is taken over.
+    if (!m_election) {
+        auto election = std::make_unique<QLockFile>(m_name + QStringLiteral(".lock"));
+        if (!election->tryLock(0)) {
+            qCWarning(lcInstance) << "another program holds" << m_name << election->error();
+            return false;
+        }
+        QFile::setPermissions(m_name + QStringLiteral(".lock"), QFile::ReadOwner | QFile::WriteOwner);
+        m_election = std::move(election);
+    }
+    // Asked too: Qt puts a socket that only the user may use in place by renaming it over the
     // name, which would take the name from a running program without a word.
     if (someoneAnswers()) {
         qCWarning(lcInstance) << "a program already listens on" << m_name;

@@ -37,6 +37,7 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <chrono>
 #include <utility>
 
 namespace {
@@ -64,6 +65,10 @@ QAction* systemCloseItem(const QMenu& systemMenu)
     }
     return last;
 }
+
+// How long a signal's writer may take when the window thread does not answer; the desktop
+// kills a program a few seconds after its signal.
+constexpr int UnansweredWriteTimeoutMs = 3000;
 
 // Cascaded document windows are this share of the document area, so that each can be read.
 constexpr int CascadeShareNumerator = 2;
@@ -107,6 +112,7 @@ frmMDI::frmMDI(QWidget* parent)
         if (sub) {
             if (auto* doc = qobject_cast<frmEdit*>(sub->widget())) {
                 showMenusOf(doc);
+                doc->Activated();
                 SetPanelText(4, QStringLiteral("ﾌｧｲﾙ名 ： ") + doc->Caption());
             }
         } else if (DocumentWindows().isEmpty()) {
@@ -120,6 +126,8 @@ frmMDI::~frmMDI()
 {
     // The document windows go down with the frame; nothing may react to that any more.
     m_destroying = true;
+    // Its watcher thread may use the recovery session, which goes before the frame's children.
+    delete m_termination;
     disconnect(m_mdiArea, nullptr, this, nullptr);
     // The document windows (closed ones too, until their deferred delete) are destroyed by
     // the QWidget part of the frame, after this body: their signals must not reach it then.
@@ -137,8 +145,12 @@ void frmMDI::Load(QWidget* splash, const QStringList& files)
     if (!recoveryFolder().isEmpty()) {
         m_recovery = std::make_unique<RecoverySession>(recoveryFolder());
         if (m_recovery->Start()) {
-            auto* termination = new TerminationSignals(this);
-            connect(termination, &TerminationSignals::Received, this, &frmMDI::keepUnsavedAndEnd);
+            // A window thread too busy to answer a signal: the writer's thread writes what it
+            // holds (each document at most about two seconds behind) before the program ends.
+            RecoverySession* session = m_recovery.get();
+            m_termination = new TerminationSignals(
+                [session] { session->WaitFor(std::chrono::milliseconds(UnansweredWriteTimeoutMs)); }, this);
+            connect(m_termination, &TerminationSignals::Received, this, &frmMDI::keepUnsavedAndEnd);
         } else {
             m_recovery.reset();
         }
@@ -190,12 +202,19 @@ bool frmMDI::restoreRecovered()
     const QList<RecoverySession::Recovered> documents = m_recovery->TakeOverOrphans();
     if (documents.isEmpty())
         return false;
-    // In their old order, the first one holding the page-header option, the last one active.
+    // In their old order, the first one holding the page-header option; the one that was active
+    // is active again (else the last one).
+    frmEdit* active = nullptr;
     for (const RecoverySession::Recovered& recovered : documents) {
         const RecoveryFile::Record& record = recovered.record;
-        ShowRecoveredDocumentWindow(*this, recovered.id, record.caption, record.text,
-                                    TextFile::Encoding(record.encoding), TextFile::LineEnds(record.lineEnds));
+        frmEdit* document =
+            ShowRecoveredDocumentWindow(*this, recovered.id, record.caption, record.text,
+                                        TextFile::Encoding(record.encoding), TextFile::LineEnds(record.lineEnds));
+        if (recovered.active)
+            active = document;
     }
+    if (active)
+        ActivateDocument(active);
     return true;
 }
 

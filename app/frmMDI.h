@@ -20,6 +20,7 @@ class QMenu;
 class QToolBar;
 class QToolButton;
 class RecoverySession;
+class TerminationSignals;
 class frmEdit;
 
 class frmMDI : public QMainWindow, public DocumentHost {
@@ -124,6 +125,7 @@ private:
     void wireDocumentMenus(frmEdit* document);
 
     std::unique_ptr<RecoverySession> m_recovery;
+    TerminationSignals* m_termination = nullptr;
     QMdiArea* m_mdiArea = nullptr;
     QToolBar* m_toolbar = nullptr;
     QList<QAction*> m_buttons;  // index 0 is button 1

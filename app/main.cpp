@@ -28,11 +28,16 @@ int main(int argc, char* argv[])
 
     // A program already running for this user on this display takes the files instead.
     SingleInstance instance(SingleInstance::DefaultServerName());
-    if (!commandLine.Files().isEmpty() && instance.HandOver(commandLine.Files()))
+    const QStringList files = commandLine.Files();
+    if (!files.isEmpty() && instance.HandOver(files))
         return 0;
     IncomingFiles incoming;
     QObject::connect(&instance, &SingleInstance::FilesReceived, &incoming, &IncomingFiles::Add);
-    instance.Listen();
+    // A start that loses the election to one started at the same moment gives that one its
+    // files as soon as it listens.
+    constexpr int ElectedStartMs = 3000;
+    if (!instance.Listen() && !files.isEmpty() && instance.HandOverUntil(files, QDeadlineTimer(ElectedStartMs)))
+        return 0;
 
     SetUpJapaneseEnvironment(app);
     app.installEventFilter(new AltKeyTextFilter(&app));

@@ -5,6 +5,7 @@
 #include "BenchReport.h"
 #include "app/frmMDI.h"
 #include "core/TextFile.h"
+#include "documents/DocumentRecovery.h"
 #include "documents/Module1.h"
 #include "documents/RecoverySession.h"
 #include "documents/TextBox.h"
@@ -216,8 +217,8 @@ void BM_IndexOf10MB(benchmark::State& state)
 }
 BENCHMARK(BM_IndexOf10MB)->Unit(benchmark::kMillisecond);
 
-// One recovery write of the same document, as a changed window makes it: the document's raw text
-// taken, then converted and written with its check value.
+// One recovery write of the same document, as a changed window makes it: the document read piece
+// by piece into the file's bytes, then written with its check value.
 void BM_RecoveryWrite(benchmark::State& state)
 {
     TextBox box;
@@ -227,10 +228,11 @@ void BM_RecoveryWrite(benchmark::State& state)
         qFatal("cannot start a recovery session");
     const QString id = session.NewId();
     for (auto _ : state)
-        session.WriteNow(id, 1, QStringLiteral("なまえ　なし"), box.document()->toRawText(), 0);
+        session.WriteNow(id, DocumentRecovery::Snapshot(*box.document(), {1, QStringLiteral("なまえ　なし"), {}, 0}));
     session.EndNormally();
 }
-BENCHMARK(BM_RecoveryWrite)->Unit(benchmark::kMillisecond);
+// The writer's thread does half the work: the processor time of the whole process counts.
+BENCHMARK(BM_RecoveryWrite)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 
 // One typed character in a shown document window, with its change handling, its recovery file
 // kept and repaint; with `composed`, as an input method gives it: a composition shown, then

@@ -1,10 +1,13 @@
 #include "core/RecoveryFile.h"
 
 #include "core/TextFile.h"
+#include "core/TextPieces.h"
 
 #include <QDataStream>
 #include <QIODevice>
+#include <QtEndian>
 
+#include <algorithm>
 #include <cstring>
 
 namespace RecoveryFile {
@@ -32,15 +35,21 @@ quint64 checkValue(QByteArrayView bytes)
     return hash;
 }
 
-void appendCheck(QByteArray& bytes)
+// How a QDataStream holds a string: its size in bytes (32 bits), then UTF-16 big-endian.
+void appendText(QByteArray& bytes, TextPieces& text)
 {
-    quint64 check = checkValue(bytes);
-    char out[CheckSize];
-    for (qsizetype i = 0; i < CheckSize; ++i) {
-        out[i] = char(check & 0xFF);
-        check >>= 8;
+    const qsizetype sizeAt = bytes.size();
+    bytes.append(4, '\0');
+    constexpr qsizetype Room = 32 * 1024;
+    char16_t units[Room];
+    qsizetype count = 0;
+    while (const qsizetype n = text.Read(units, Room)) {
+        const qsizetype at = bytes.size();
+        bytes.resize(at + 2 * n);
+        qToBigEndian<char16_t>(units, n, bytes.data() + at);
+        count += n;
     }
-    bytes.append(out, CheckSize);
+    qToBigEndian<quint32>(quint32(2 * count), bytes.data() + sizeAt);
 }
 
 bool checkHolds(QByteArrayView bytes)
@@ -54,23 +63,57 @@ bool checkHolds(QByteArrayView bytes)
     return stored == checkValue(body);
 }
 
+// The file but its check value; `text` null for a null string.
+QByteArray withoutCheck(const Record& record, TextPieces* text, qsizetype sizeHint)
+{
+    QByteArray bytes(Magic, MagicSize);
+    bytes.reserve(std::max(sizeHint, MagicSize) + CheckSize);
+    QDataStream out(&bytes, QIODevice::Append);
+    out.setVersion(QDataStream::Qt_6_0);
+    const bool crLf = record.lineEnds == int(TextFile::LineEnds::CrLf);
+    out << (crLf ? FirstFormatVersion : LineEndsFormatVersion) << record.order << qint32(record.encoding)
+        << record.caption;
+    if (!text) {
+        out << QString();
+    } else {
+        out.setDevice(nullptr);
+        // The text read piece by piece, exactly as `out << record.text` would write it.
+        appendText(bytes, *text);
+        out.setDevice(nullptr);
+    }
+    if (!crLf) {
+        QDataStream after(&bytes, QIODevice::Append);
+        after.setVersion(QDataStream::Qt_6_0);
+        after << qint32(record.lineEnds);
+    }
+    return bytes;
+}
+
 }  // namespace
 
 QByteArray Serialize(const Record& record)
 {
-    QByteArray bytes(Magic, MagicSize);
-    bytes.reserve(MagicSize + 64 + 2 * (record.caption.size() + record.text.size()) + CheckSize);
-    {
-        QDataStream out(&bytes, QIODevice::Append);
-        out.setVersion(QDataStream::Qt_6_0);
-        const bool crLf = record.lineEnds == int(TextFile::LineEnds::CrLf);
-        out << (crLf ? FirstFormatVersion : LineEndsFormatVersion) << record.order << qint32(record.encoding)
-            << record.caption << record.text;
-        if (!crLf)
-            out << qint32(record.lineEnds);
-    }
-    appendCheck(bytes);
+    StringPieces text(record.text);
+    QByteArray bytes = withoutCheck(record, record.text.isNull() ? nullptr : &text,
+                                    MagicSize + 64 + 2 * (record.caption.size() + record.text.size()));
+    bytes.append(CheckOf(bytes));
     return bytes;
+}
+
+QByteArray SerializeBody(const Record& record, TextPieces& text, qsizetype sizeHint)
+{
+    return withoutCheck(record, &text, sizeHint);
+}
+
+QByteArray CheckOf(QByteArrayView body)
+{
+    quint64 check = checkValue(body);
+    QByteArray out(CheckSize, Qt::Uninitialized);
+    for (qsizetype i = 0; i < CheckSize; ++i) {
+        out[i] = char(check & 0xFF);
+        check >>= 8;
+    }
+    return out;
 }
 
 std::optional<Record> Parse(QByteArrayView bytes)

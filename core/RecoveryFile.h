@@ -7,6 +7,8 @@
 #include <QString>
 #include <optional>
 
+class TextPieces;
+
 namespace RecoveryFile {
 
 struct Record {
@@ -17,7 +19,16 @@ struct Record {
     int lineEnds = 0;  // how its file's lines end (TextFile::LineEnds)
 };
 
+// The largest recovery file read back: one that holds the largest text a file can be opened
+// with (one UTF-16 unit per byte at most), its caption and the rest with room to spare.
+constexpr qint64 LargestFile = qint64(2) * 128 * 1024 * 1024 + 1024 * 1024;
+
 QByteArray Serialize(const Record& record);
+// The file without its check value, with the text read from `text` instead of record.text, so
+// that no string holds the whole text on the way. `sizeHint`: the expected size in bytes.
+QByteArray SerializeBody(const Record& record, TextPieces& text, qsizetype sizeHint = 0);
+// The check value that ends the file whose other bytes are `body`.
+QByteArray CheckOf(QByteArrayView body);
 // Nothing when the bytes are not a whole, undamaged recovery file.
 std::optional<Record> Parse(QByteArrayView bytes);
 

@@ -90,27 +90,34 @@ public:
     }
     bool Write(QByteArrayView bytes) override
     {
-        if (m_file.write(bytes.data(), bytes.size()) == bytes.size())
+        if (m_file.write(bytes.data(), bytes.size()) == bytes.size()) {
+            m_written += bytes.size();
             return true;
+        }
         qCWarning(lcFiles, "cannot write %s: %s", qUtf8Printable(m_file.fileName()),
                   qUtf8Printable(m_file.errorString()));
         return false;
     }
     bool Rewind() override
     {
-        if (m_file.seek(0) && m_file.resize(0))
+        if (m_file.seek(0) && m_file.resize(0)) {
+            m_written = 0;
             return true;
+        }
         qCWarning(lcFiles, "cannot rewind %s: %s", qUtf8Printable(m_file.fileName()),
                   qUtf8Printable(m_file.errorString()));
         return false;
     }
 
+    qint64 Written() const { return m_written; }
+
 private:
     QFile& m_file;
+    qint64 m_written = 0;
 };
 
-// Syncs what was written to `file` to the disk and closes it.
-bool syncAndClose(QFile& file)
+// Syncs what was written to `file` to the disk, checks that it holds `size` bytes and closes it.
+bool syncAndClose(QFile& file, qint64 size)
 {
     if (!file.flush()) {
         qCWarning(lcFiles, "cannot write %s: %s", qUtf8Printable(file.fileName()), qUtf8Printable(file.errorString()));
@@ -120,6 +127,14 @@ bool syncAndClose(QFile& file)
     // an empty file under the old name.
     if (::fsync(file.handle()) != 0) {
         qCWarning(lcFiles, "cannot sync %s: %s", qUtf8Printable(file.fileName()), qUtf8Printable(systemError()));
+        return false;
+    }
+    // A full disk has been seen to lose a buffered write that reported success; the size the
+    // file system holds is what counts.
+    struct stat written { };
+    if (::fstat(file.handle(), &written) != 0 || written.st_size != size) {
+        qCWarning(lcFiles, "not written: %s holds %lld of %lld bytes", qUtf8Printable(file.fileName()),
+                  static_cast<long long>(written.st_size), static_cast<long long>(size));
         return false;
     }
     file.close();
@@ -139,26 +154,10 @@ void syncFolder(const QString& folder)
     ::close(fd);
 }
 
-}  // namespace
-
-namespace SafeFile {
-
-std::optional<QByteArray> ReadRegular(const QString& path, qint64 limit)
+// The bytes of the file open as `fd` (which this closes), when it is a regular file no larger
+// than `limit`; `path` names it in the log.
+std::optional<QByteArray> readOpened(int fd, const QString& path, qint64 limit)
 {
-    if (path.isEmpty())
-        return std::nullopt;
-    const QByteArray name = QFile::encodeName(path);
-    // What the path is, before opening it: opening a named pipe or a device may wait forever or
-    // act on the device.
-    struct stat before { };
-    if (::stat(name.constData(), &before) != 0) {
-        qCWarning(lcFiles, "cannot read %s: %s", qUtf8Printable(path), qUtf8Printable(systemError()));
-        return std::nullopt;
-    }
-    if (!readable(path, before, limit))
-        return std::nullopt;
-    // O_NONBLOCK: the path may have become a named pipe since; its open must not wait.
-    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
         qCWarning(lcFiles, "cannot read %s: %s", qUtf8Printable(path), qUtf8Printable(systemError()));
         return std::nullopt;
@@ -171,8 +170,8 @@ std::optional<QByteArray> ReadRegular(const QString& path, qint64 limit)
     }
     if (!readable(path, opened, limit))
         return std::nullopt;
-    if (Testing::afterSizeTaken)
-        Testing::afterSizeTaken();
+    if (SafeFile::Testing::afterSizeTaken)
+        SafeFile::Testing::afterSizeTaken();
 
     // Never more than the size found now: a file that grows while it is read stops there. A
     // file that reports no size (as many under /proc do) reads as empty.
@@ -194,21 +193,57 @@ std::optional<QByteArray> ReadRegular(const QString& path, qint64 limit)
     return bytes;
 }
 
+}  // namespace
+
+namespace SafeFile {
+
+std::optional<QByteArray> ReadRegular(const QString& path, qint64 limit)
+{
+    if (path.isEmpty())
+        return std::nullopt;
+    const QByteArray name = QFile::encodeName(path);
+    // What the path is, before opening it: opening a named pipe or a device may wait forever or
+    // act on the device.
+    struct stat before { };
+    if (::stat(name.constData(), &before) != 0) {
+        qCWarning(lcFiles, "cannot read %s: %s", qUtf8Printable(path), qUtf8Printable(systemError()));
+        return std::nullopt;
+    }
+    if (!readable(path, before, limit))
+        return std::nullopt;
+    // O_NONBLOCK: the path may have become a named pipe since; its open must not wait.
+    return readOpened(::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC), path, limit);
+}
+
+std::optional<QByteArray> ReadRegularAt(int folder, const QString& name, qint64 limit)
+{
+    if (name.isEmpty())
+        return std::nullopt;
+    // O_NOFOLLOW: a link fails to open (ELOOP); O_NONBLOCK: a named pipe opens without waiting,
+    // and is then refused as no regular file.
+    const int fd = ::openat(folder, QFile::encodeName(name).constData(),
+                            O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    return readOpened(fd, name, limit);
+}
+
 bool Replace(const QString& path, QByteArrayView bytes)
 {
     return ReplaceWith(path, [bytes](Output& out) { return out.Write(bytes); });
 }
 
-bool ReplaceWith(const QString& path, const std::function<bool(Output&)>& write)
+bool ReplaceWith(const QString& path, const std::function<bool(Output&)>& write, const ReplaceOptions& options)
 {
     if (path.isEmpty())
         return false;
-    const QString target = finalTarget(path);
+    const QString target = options.followLinks ? finalTarget(path) : path;
     const QByteArray targetName = QFile::encodeName(target);
     mode_t mode = 0;
     struct stat old { };
-    const bool exists = ::stat(targetName.constData(), &old) == 0;
-    if (exists) {
+    bool exists =
+        (options.followLinks ? ::stat(targetName.constData(), &old) : ::lstat(targetName.constData(), &old)) == 0;
+    if (exists && S_ISLNK(old.st_mode)) {
+        exists = false;  // the link itself is replaced
+    } else if (exists) {
         if (!S_ISREG(old.st_mode)) {
             qCWarning(lcFiles, "not written: %s is %s", qUtf8Printable(target), kindOf(old.st_mode));
             return false;
@@ -224,20 +259,23 @@ bool ReplaceWith(const QString& path, const std::function<bool(Output&)>& write)
         qCWarning(lcFiles, "not written: %s: %s", qUtf8Printable(target), qUtf8Printable(systemError()));
         return false;
     }
+    if (options.mode >= 0)
+        mode = mode_t(options.mode);
 
     const QString folder = QFileInfo(target).absolutePath();
     QFile temporary;
     if (!createTemporary(folder, &temporary))
         return false;
     auto removeTemporary = qScopeGuard([&] { temporary.remove(); });
-    // The old file's permissions, which the umask applied at creation might narrow.
-    if (exists && ::fchmod(temporary.handle(), mode) != 0) {
+    // The old file's permissions (which the umask applied at creation might narrow) or the ones
+    // asked for.
+    if ((exists || options.mode >= 0) && ::fchmod(temporary.handle(), mode) != 0) {
         qCWarning(lcFiles, "cannot keep the permissions of %s: %s", qUtf8Printable(target),
                   qUtf8Printable(systemError()));
         return false;
     }
     FileOutput output(temporary);
-    if (!write(output) || !syncAndClose(temporary))
+    if (!write(output) || !syncAndClose(temporary, output.Written()))
         return false;
     // rename() replaces the old file in one step: a reader sees the old or the new file, never
     // a part of one.

@@ -1,5 +1,7 @@
 #include "documents/DocumentRecovery.h"
 
+#include "core/RecoveryFile.h"
+#include "documents/DocumentPieces.h"
 #include "documents/RecoverySession.h"
 #include "documents/TextBox.h"
 #include "documents/frmEdit.h"
@@ -43,11 +45,30 @@ void DocumentRecovery::write()
         remove();
         return;
     }
-    // The raw text is one copy; turning it into the program's text and writing it happen on the
-    // session's writer thread.
-    m_session.Write(m_id, m_order, m_document.Caption(), m_document.txtEdit->RawText(), int(m_document.Encoding()),
-                    int(m_document.LineEnds()));
+    m_session.Write(m_id, snapshot());
     m_fileWritten = true;
+}
+
+QByteArray DocumentRecovery::snapshot() const
+{
+    return Snapshot(*m_document.txtEdit->document(),
+                    {m_order, m_document.Caption(), QString(), int(m_document.Encoding()), int(m_document.LineEnds())});
+}
+
+QByteArray DocumentRecovery::Snapshot(const QTextDocument& document, const RecoveryFile::Record& header)
+{
+    // The document is read piece by piece straight into the file's bytes: the one copy of the
+    // text is the one the writer needs, and checking and writing it happen on the writer's
+    // thread.
+    DocumentProgramText text(document);
+    // Each block separator becomes CR LF: one unit more per line.
+    const qsizetype units = qsizetype(document.characterCount()) + document.blockCount() + header.caption.size();
+    return RecoveryFile::SerializeBody(header, text, 2 * units + 256);
+}
+
+void DocumentRecovery::Activated()
+{
+    m_session.SetActive(m_id);
 }
 
 void DocumentRecovery::remove()
@@ -73,7 +94,6 @@ void DocumentRecovery::WriteNowIfUnsaved()
     if (!unsaved())
         return;
     m_timer.stop();
-    m_session.WriteNow(m_id, m_order, m_document.Caption(), m_document.txtEdit->RawText(), int(m_document.Encoding()),
-                       int(m_document.LineEnds()));
+    m_session.WriteNow(m_id, snapshot());
     m_fileWritten = true;
 }

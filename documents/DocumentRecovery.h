@@ -3,10 +3,14 @@
 // text. A change starts a short wait; when it ends, the text as it is then is written (so a
 // file is at most about two seconds behind the typing, and a child typing without a pause does
 // not cause a write per key). The file goes when the document is saved or its window closes.
+#include "core/RecoveryFile.h"
+
+#include <QByteArray>
 #include <QObject>
 #include <QString>
 #include <QTimer>
 
+class QTextDocument;
 class RecoverySession;
 class frmEdit;
 
@@ -26,8 +30,16 @@ public:
     void DocumentClosed();
     // Writes the recovery file at once, if the text is unsaved (the program is told to end).
     void WriteNowIfUnsaved();
+    // The window became the active one.
+    void Activated();
+
+    // The recovery file of `document` with the caption, order and encoding of `header`, but its
+    // check value (RecoveryFile::SerializeBody), read from the document now.
+    static QByteArray Snapshot(const QTextDocument& document, const RecoveryFile::Record& header);
 
 private:
+    // The recovery file's bytes but its check value, read from the document now.
+    QByteArray snapshot() const;
     void changed();
     void write();
     void remove();

@@ -5,14 +5,20 @@
 // next program to start takes over the folders of sessions whose program no longer runs (each
 // session holds a lock file while it runs) and opens their documents again.
 //
-// Writing happens on a thread of its own, in the order asked, so typing never waits for it.
+// Writing happens on a thread of its own (RecoveryWriter), so typing never waits for it. Every
+// folder is the user's only (0700), every file too (0600). What lies in the folders is never
+// trusted: only regular files of the program's own are read, no link is followed, and anything
+// else is set aside into damaged/ or left alone.
 #include "core/RecoveryFile.h"
 
+#include <QByteArray>
 #include <QLockFile>
 #include <QString>
-#include <QThreadPool>
 
+#include <chrono>
 #include <memory>
+
+class RecoveryWriter;
 
 class RecoverySession {
 public:
@@ -20,6 +26,7 @@ public:
     struct Recovered {
         QString id;  // its file in this session now
         RecoveryFile::Record record;
+        bool active = false;  // it was the active document of its program
     };
 
     // The sessions live in `baseFolder`; by default AppLocalDataLocation/recovery.
@@ -37,37 +44,42 @@ public:
 
     // Moves every document of the sessions whose program is no longer running into this
     // session and returns them, in their sessions' order and their windows' order. A file that
-    // cannot be read back whole is moved aside into damaged/ and left for a developer.
+    // cannot be read back whole, and anything that is not a file of the program's own, is moved
+    // aside into damaged/ and left for a developer.
     QList<Recovered> TakeOverOrphans();
 
     // A new document's id, and the place in the windows' order that goes with it.
     QString NewId();
     qint64 NextOrder() { return ++m_lastOrder; }
 
-    // Writes (replaces) the recovery file `id` with the document as the text box holds it
-    // (`documentText` as QTextDocument::toRawText gives it): converted and written later, on the
-    // writer's thread, atomically and readable by the user only.
-    void Write(const QString& id, qint64 order, const QString& caption, const QString& documentText, int encoding,
-               int lineEnds = 0);
-    // The same, done at once on this thread (for a program that is told to end).
-    void WriteNow(const QString& id, qint64 order, const QString& caption, const QString& documentText, int encoding,
-                  int lineEnds = 0);
+    // Replaces the recovery file `id` with `body` (RecoveryFile::SerializeBody of the document)
+    // later, on the writer's thread; a write of `id` still waiting is dropped for it.
+    void Write(const QString& id, QByteArray body);
+    // The same, waiting until it was tried (for a program that is told to end).
+    void WriteNow(const QString& id, QByteArray body);
+    // The same with the record's own text.
+    void WriteNow(const QString& id, const RecoveryFile::Record& record);
     // Removes the recovery file `id`, after the writes asked before.
     void Remove(const QString& id);
-    // Waits until every write and removal asked so far is done.
+    // `id` is the active document now: the next start makes it active again.
+    void SetActive(const QString& id);
+    // Waits until every write and removal asked so far has been tried.
     void Wait();
+    // The same from any thread, for at most `timeout`; false when it ran out.
+    bool WaitFor(std::chrono::milliseconds timeout);
 
     // The program ends normally: every document was saved or deliberately closed, so the
     // session's folder and lock go.
     void EndNormally();
 
 private:
-    QString filePath(const QString& id) const;
+    QString fileName(const QString& id) const;
 
     QString m_base;
+    QString m_name;  // of this session's folder in m_base
     QString m_folder;
     std::unique_ptr<QLockFile> m_lock;
-    QThreadPool m_writer;
+    std::unique_ptr<RecoveryWriter> m_writer;
     qint64 m_nextId = 0;
     qint64 m_lastOrder = 0;
 };

@@ -204,6 +204,12 @@ void frmEdit::KeepForRecovery()
         m_recovery->WriteNowIfUnsaved();
 }
 
+void frmEdit::Activated()
+{
+    if (m_recovery)
+        m_recovery->Activated();
+}
+
 QString frmEdit::Caption() const
 {
     return windowTitle();

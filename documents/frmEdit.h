@@ -49,6 +49,8 @@ public:
                  TextFile::LineEnds lineEnds);
     // Writes the recovery file now if the text is unsaved (the program is told to end).
     void KeepForRecovery();
+    // The window became the active one; its recovery notes that for the next start.
+    void Activated();
 
     // The top-level menus shown in the main window's menu bar while this window is active.
     QList<QMenu*> MenuBarMenus() const;

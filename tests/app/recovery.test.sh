@@ -2,7 +2,8 @@
 # A child's text survives the program being killed: typed Japanese is kept in a recovery file
 # (mode 0600) a moment after the typing; after kill -9 the next start shows it again, changed
 # and ready to save; saving removes the file; SIGTERM keeps the latest text at once; a normal
-# end leaves nothing behind.
+# end leaves nothing behind; after kill -9 the document that was active is active again. Without
+# a runtime folder the program's socket lives in a folder of the user's own (0700).
 # Args: the fudemoko binary, the build folder. Exit 77 (skip) only outside CI when a tool is
 # missing.
 set -uo pipefail
@@ -21,11 +22,15 @@ line1="きょうは　ねこと　あそんだ。"
 line2="あしたも　あそぶ。"
 more="ねこ"
 saved="$work/にっき.txt"
+first="いぬと　はしった。"
+second="そらが　あおい。"
 
 start_session 1024 768
-bind_characters "$line1$line2$more$saved"
-export XDG_DATA_HOME="$work/data" XDG_CONFIG_HOME="$work/config"
+bind_characters "$line1$line2$more$saved$first$second"
+export XDG_DATA_HOME="$work/data" XDG_CONFIG_HOME="$work/config" XDG_CACHE_HOME="$work/cache"
+unset XDG_RUNTIME_DIR
 recovery="$work/data/fudemoko/recovery"
+instance="$work/cache/fudemoko/instance"
 
 start_program() {
     run_program
@@ -48,7 +53,14 @@ poll 10 "a recovery file of the typed text" recovery_holds 1
 sleep 3
 mode="$(stat -c %a "$(recovery_files)")"
 [ "$mode" = 600 ] || fail "the recovery file has mode $mode, not 600"
+mode="$(stat -c %a "$recovery")"
+[ "$mode" = 700 ] || fail "the recovery folder has mode $mode, not 700"
 echo "ok: the typed text is kept in a recovery file of mode 600"
+# No runtime folder: the socket is in the user's own folder, not in the shared /tmp.
+[ "$(find "$instance" -type s | wc -l)" -eq 1 ] || fail "no socket in $instance: $(ls -la "$instance" 2>&1)"
+mode="$(stat -c %a "$instance")"
+[ "$mode" = 700 ] || fail "the socket's folder has mode $mode, not 700"
+echo "ok: without a runtime folder the socket is in a folder of mode 700"
 
 # --- kill -9, then the next start gives the text back -------------------------------------------
 
@@ -98,3 +110,25 @@ poll 10 "the program to end" ended
 left="$(find "$recovery" -mindepth 1 2>/dev/null)"
 [ -z "$left" ] || fail "a normal end left recovery files behind: $left"
 echo "ok: a normal end leaves no recovery file"
+
+# --- kill -9 with two documents: the one that was active comes back active ---------------------
+
+start_program
+poll 10 "the empty document to have the focus" active_is "フデモコ３ - [なまえ　なし]"
+type_text "$first"
+keys ctrl+n
+type_text "$second"
+wait_until 10 copied "$second" || fail "the second document holds \"$(xclip -o -selection clipboard 2>/dev/null)\""
+# Back to the first document through the window menu: cascade, tile, then the documents.
+menu alt+w Down
+keys Down Return
+wait_until 10 copied "$first" || fail "the first document is not active: \"$(xclip -o -selection clipboard 2>/dev/null)\""
+poll 10 "recovery files of both documents" recovery_holds 2
+marked_first() { [ "$(cat "$recovery"/*/active 2>/dev/null)" = document-1 ]; }
+poll 10 "the first document noted as the active one" marked_first
+kill -9 "$app_pid"
+wait "$app_pid" 2>/dev/null
+start_program
+poll 10 "both documents back" recovery_holds 2
+wait_until 10 copied "$first" || fail "after kill -9 the active document holds \"$(xclip -o -selection clipboard 2>/dev/null)\""
+echo "ok: after kill -9 the document that was active is active again"

@@ -188,8 +188,9 @@ private slots:
         {
             RecoverySession killed(recovery.path());
             QVERIFY(killed.Start());
-            killed.WriteNow(killed.NewId(), killed.NextOrder(), NoNameCaption, QStringLiteral("のこった　ぶん"),
-                            int(TextFile::Encoding::Cp932));
+            killed.WriteNow(killed.NewId(),
+                            RecoveryFile::Record{killed.NextOrder(), NoNameCaption, QStringLiteral("のこった　ぶん"),
+                                                 int(TextFile::Encoding::Cp932)});
         }
         frmMDI::SetRecoveryFolder(recovery.path());
         const QString path = write(QStringLiteral("にっき.txt"), QStringLiteral("ねこ\r\n").toUtf8());

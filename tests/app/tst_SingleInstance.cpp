@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QLocalSocket>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -35,6 +36,25 @@ bool makeStaleSocket(const QString& path)
     const bool bound = bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
     close(fd);
     return bound && QFileInfo::exists(path);
+}
+
+// How many sockets listen in the folder of `name` (Qt binds a socket in a hidden folder beside
+// the name and then renames it there), by /proc/net/unix: a listening socket has the flag
+// __SO_ACCEPTCON.
+int listeningSockets(const QString& name)
+{
+    const QByteArray folder = QFile::encodeName(QFileInfo(name).absolutePath()) + '/';
+    QFile table(QStringLiteral("/proc/net/unix"));
+    if (!table.open(QIODevice::ReadOnly))
+        return -1;
+    int count = 0;
+    const QList<QByteArray> lines = table.readAll().split('\n');
+    for (const QByteArray& line : lines) {
+        const QList<QByteArray> fields = line.simplified().split(' ');
+        if (fields.size() >= 8 && fields[3] == "00010000" && fields[7].startsWith(folder))
+            ++count;
+    }
+    return count;
 }
 
 }  // namespace
@@ -88,7 +108,7 @@ private slots:
         QVERIFY(runtime.isValid());
         QVERIFY(work.isValid());
         QVERIFY2(QFileInfo(Program).isExecutable(), "the program is not built");
-        name = SingleInstance::ServerName(runtime.path(), QDir::tempPath(), getuid(), TestDisplay);
+        name = SingleInstance::ServerName(runtime.path(), QString(), TestDisplay);
     }
 
     void serverName_data()
@@ -111,12 +131,13 @@ private slots:
         QTest::newRow("slashes stay out of the name") << "<runtime>"
                                                       << "../../x"
                                                       << "<runtime>/fudemoko-.._.._x";
-        QTest::newRow("no runtime folder: the user id in the name") << ""
-                                                                    << ":0"
-                                                                    << "/tmp/fudemoko-1000-_0";
+        QTest::newRow("no runtime folder: the user's own folder")
+            << ""
+            << ":0"
+            << "/home/こども/.cache/fudemoko/instance/fudemoko-_0";
         QTest::newRow("a runtime folder that does not exist") << "/nonexistent/run"
                                                               << ":1"
-                                                              << "/tmp/fudemoko-1000-_1";
+                                                              << "/home/こども/.cache/fudemoko/instance/fudemoko-_1";
     }
     void serverName()
     {
@@ -125,7 +146,96 @@ private slots:
         QFETCH(QString, expected);
         runtimeFolder.replace(QStringLiteral("<runtime>"), runtime.path());
         expected.replace(QStringLiteral("<runtime>"), runtime.path());
-        QCOMPARE(SingleInstance::ServerName(runtimeFolder, QStringLiteral("/tmp"), 1000, display), expected);
+        QCOMPARE(
+            SingleInstance::ServerName(runtimeFolder, QStringLiteral("/home/こども/.cache/fudemoko/instance"), display),
+            expected);
+    }
+
+    // Without a runtime folder the socket's folder is the user's only: made 0700, and refused
+    // when something else stands in its place, so another user cannot take the name first.
+    void privateFolder_data()
+    {
+        QTest::addColumn<QString>("planted");
+        QTest::addColumn<bool>("usable");
+        QTest::newRow("missing: made") << "" << true;
+        QTest::newRow("the user's own, too open: narrowed") << "open folder" << true;
+        QTest::newRow("a link to a folder") << "link" << false;
+        QTest::newRow("a file") << "file" << false;
+        QTest::newRow("another user's folder") << "other user" << false;
+    }
+    void privateFolder()
+    {
+        QFETCH(QString, planted);
+        QFETCH(bool, usable);
+        QTemporaryDir home;
+        const auto elsewhere = [&] { return QFileInfo(home.filePath(QStringLiteral("elsewhere"))).permissions(); };
+        const QString path = home.filePath(QStringLiteral("cache/fudemoko/instance"));
+        QVERIFY(QDir().mkpath(home.filePath(QStringLiteral("cache/fudemoko"))));
+        QVERIFY(QDir().mkpath(home.filePath(QStringLiteral("elsewhere"))));
+        if (planted == QLatin1String("open folder")) {
+            QVERIFY(QDir().mkdir(path));
+            QVERIFY(QFile::setPermissions(path,
+                                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther
+                                              | QFile::WriteOther | QFile::ExeOther));
+        } else if (planted == QLatin1String("link")) {
+            QVERIFY(QFile::link(home.filePath(QStringLiteral("elsewhere")), path));
+        } else if (planted == QLatin1String("file")) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        } else if (planted == QLatin1String("other user")) {
+            if (getuid() != 0)
+                QSKIP("needs root to give a folder to another user");
+            QVERIFY(QDir().mkdir(path));
+            QCOMPARE(::chown(QFile::encodeName(path).constData(), 65534, 65534), 0);
+        }
+        const QFile::Permissions elsewhereBefore = elsewhere();
+        const QString folder = SingleInstance::PrivateFolder(path);
+        QCOMPARE(folder.isEmpty(), !usable);
+        if (usable) {
+            QCOMPARE(folder, path);
+            QCOMPARE(QFileInfo(path).permissions() & ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser),
+                     QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        }
+        // Nothing behind a link was touched.
+        QCOMPARE(elsewhere(), elsewhereBefore);
+    }
+
+    // Several first starts at the same moment: exactly one becomes the running program and
+    // listens; the others run on as programs of their own.
+    void firstStartsAtOnceElectOneProgram()
+    {
+        QList<QProcess*> starts;
+        auto endStarts = qScopeGuard([&] {
+            for (QProcess* start : starts) {
+                start->terminate();
+                start->waitForFinished(10000);
+                delete start;
+            }
+        });
+        constexpr int Starts = 6;
+        for (int i = 0; i < Starts; ++i) {
+            auto* start = new QProcess;
+            start->setProcessEnvironment(environment());
+            start->setWorkingDirectory(work.path());
+            starts.append(start);
+        }
+        for (QProcess* start : starts)
+            start->start(Program, {});
+        for (QProcess* start : starts)
+            QVERIFY(start->waitForStarted());
+        // Every start has decided once each of them shows in the recovery folder with a lock.
+        const QString recovery = work.filePath(QStringLiteral("data/fudemoko/recovery"));
+        QVERIFY(QTest::qWaitFor(
+            [&] { return QDir(recovery).entryList({QStringLiteral("*.lock")}, QDir::Files).size() == Starts; }, 20000));
+        QCOMPARE(listeningSockets(name), 1);
+        SingleInstance next(name);
+        QVERIFY(next.HandOver({QStringLiteral("/tmp/c.txt")}));
+        for (QProcess* start : starts) {
+            start->terminate();
+            QVERIFY(start->waitForFinished(10000));
+        }
+        QCOMPARE(listeningSockets(name), 0);
+        QVERIFY(QDir(work.filePath(QStringLiteral("data"))).removeRecursively());
     }
 
     // Two real processes: this test listens as the running program, the built program is the

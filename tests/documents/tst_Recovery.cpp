@@ -4,14 +4,20 @@
 #include "core/RecoveryFile.h"
 #include "core/TextFile.h"
 #include "documents/RecoverySession.h"
+#include "documents/RecoveryWriter.h"
+#include "tests/common/SmallDisk.h"
 #include "tests/common/TestApp.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <cstring>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -47,6 +53,55 @@ void leaveOrphan(const QString& base, const QString& session, const QList<Recove
     }
 }
 
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    QVERIFY2(file.open(QIODevice::WriteOnly), qPrintable(path));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+// Everything under `folder` as it is, entries themselves (a link is not followed): kind, mode,
+// size, modification time, and the bytes of small regular files.
+QStringList stateOf(const QString& folder)
+{
+    QStringList state;
+    QDirIterator it(folder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        struct stat info { };
+        if (::lstat(QFile::encodeName(path).constData(), &info) != 0)
+            continue;
+        QString line = QStringLiteral("%1 %2 %3 %4.%5")
+                           .arg(path)
+                           .arg(info.st_mode, 0, 8)
+                           .arg(info.st_size)
+                           .arg(info.st_mtim.tv_sec)
+                           .arg(info.st_mtim.tv_nsec);
+        if (S_ISREG(info.st_mode) && info.st_size < 1024 * 1024) {
+            QFile file(path);
+            if (file.open(QIODevice::ReadOnly))
+                line += QLatin1Char(' ') + QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256).toHex();
+        }
+        if (S_ISLNK(info.st_mode))
+            line += QStringLiteral(" -> ") + QFileInfo(path).symLinkTarget();
+        state << line;
+    }
+    state.sort();
+    return state;
+}
+
+QStringList entriesOf(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Name);
+}
+
+mode_t modeOf(const QString& path)
+{
+    struct stat info { };
+    return ::lstat(QFile::encodeName(path).constData(), &info) == 0 ? (info.st_mode & 07777) : 0;
+}
+
 }  // namespace
 
 class tst_Recovery : public QObject {
@@ -54,6 +109,29 @@ class tst_Recovery : public QObject {
 
     DocumentFixture f;
     std::unique_ptr<QTemporaryDir> base;
+    // What a program killed now would leave for the next start.
+    std::unique_ptr<QTemporaryDir> afterKill;
+
+    // Copies this program's session folder as a killed program would leave it now (a copy: this
+    // program still holds its lock).
+    void leaveAsKilled()
+    {
+        afterKill = std::make_unique<QTemporaryDir>();
+        const QString session = f.main->Recovery()->Folder();
+        QVERIFY(QDir(afterKill->path()).mkpath(QStringLiteral("4242-dead")));
+        for (const QString& name : entriesOf(session))
+            QVERIFY(QFile::copy(session + QLatin1Char('/') + name,
+                                afterKill->filePath(QStringLiteral("4242-dead/") + name)));
+    }
+
+    // The next program, started on what the killed one left.
+    void startAfterKill()
+    {
+        f.fake->messageAnswers = {MsgAnswer::No, MsgAnswer::No, MsgAnswer::No};
+        f.stop();
+        frmMDI::SetRecoveryFolder(afterKill->path());
+        f.start();
+    }
 
     QString folder() const { return base->path(); }
 
@@ -61,6 +139,13 @@ class tst_Recovery : public QObject {
     {
         frmMDI::SetRecoveryFolder(folder());
         f.start();
+    }
+
+public:
+    tst_Recovery()
+    {
+        // A start that hangs on what it finds fails here rather than at the test's end.
+        qputenv("QTEST_FUNCTION_TIMEOUT", "120000");
     }
 
 private Q_SLOTS:
@@ -71,6 +156,7 @@ private Q_SLOTS:
         f.stop();
         frmMDI::SetRecoveryFolder(QString());
         base.reset();
+        afterKill.reset();
     }
 
     void fileGivesBackTheRecord_data()
@@ -85,7 +171,8 @@ private Q_SLOTS:
         QTest::newRow("stand-ins of invalid bytes") << NoName << QString(QChar(0xDC81)) + QChar(0xDCFF) << 0 << 0;
         QTest::newRow("emoji and a lone surrogate")
             << NoName << QStringLiteral("😀") + QChar(0xD800) + QStringLiteral("x") << 4 << 0;
-        QTest::newRow("empty text") << NoName << QString() << 2 << 0;
+        QTest::newRow("no text") << NoName << QString() << 2 << 0;
+        QTest::newRow("empty text") << NoName << QStringLiteral("") << 2 << 0;
         QTest::newRow("long text") << NoName << QString(300000, QChar(u'あ')) << 0 << 0;
         QTest::newRow("a Linux file") << QStringLiteral("/home/こども/linux.txt") << QStringLiteral("a\r\nb\r\n")
                                       << int(TextFile::Encoding::Utf8) << int(TextFile::LineEnds::Lf);
@@ -108,6 +195,8 @@ private Q_SLOTS:
         QCOMPARE(back->text.size(), text.size());
         QCOMPARE(back->encoding, encoding);
         QCOMPARE(back->lineEnds, lineEnds);
+        // Read back and written again, the same bytes.
+        QCOMPARE(RecoveryFile::Serialize(*back), RecoveryFile::Serialize({7, caption, text, encoding, lineEnds}));
     }
 
     // A document with CR LF line ends is kept as before (format 1, which older programs read);
@@ -253,7 +342,7 @@ private Q_SLOTS:
     {
         RecoverySession other(folder());
         QVERIFY(other.Start());
-        other.WriteNow(other.NewId(), 1, NoName, QStringLiteral("まだ　うごいている"), 0);
+        other.WriteNow(other.NewId(), RecoveryFile::Record{1, NoName, QStringLiteral("まだ　うごいている"), 0});
         startWithRecovery();
         QCOMPARE(f.main->DocumentWindows().size(), 1);
         QCOMPARE(f.active()->txtEdit->Text(), QString());
@@ -269,6 +358,208 @@ private Q_SLOTS:
         f.fake->messageAnswers = {MsgAnswer::No};
         QVERIFY(f.main->close());
         QCOMPARE(QDir(folder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
+    }
+
+    // What the program keeps is the user's only: folders 0700, files and lock files 0600.
+    void keptFilesAreTheUsersOnly()
+    {
+        QVERIFY(QFile::setPermissions(
+            folder(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther));
+        leaveOrphan(folder(), QStringLiteral("4242-dead"), {});
+        writeFile(folder() + QStringLiteral("/4242-dead/document-1.recovery"), "damaged");
+        startWithRecovery();
+        f.active()->txtEdit->SetText(QStringLiteral("ひみつ"));
+        f.active()->KeepForRecovery();
+        const QString session = f.main->Recovery()->Folder();
+        QCOMPARE(modeOf(folder()), mode_t(0700));
+        QCOMPARE(modeOf(session), mode_t(0700));
+        QCOMPARE(modeOf(session + QStringLiteral(".lock")), mode_t(0600));
+        QCOMPARE(modeOf(folder() + QStringLiteral("/damaged")), mode_t(0700));
+        QCOMPARE(recoveryFiles(session).size(), 1);
+        QCOMPARE(modeOf(recoveryFiles(session).first()), mode_t(0600));
+    }
+
+    // Whatever lies in the recovery folder, a start reads only the program's own regular files
+    // there, follows no link, waits on nothing, reads nothing larger than a text can be, and
+    // changes nothing outside the folder; the good documents come back.
+    void plantedEntriesAreNeitherFollowedNorTrusted_data()
+    {
+        QTest::addColumn<QString>("plant");
+        // Where the planted entry is afterwards: "damaged" (set aside) or "left" (where it was).
+        QTest::addColumn<QString>("afterwards");
+        QTest::newRow("link to /dev/zero") << "zero"
+                                           << "damaged";
+        QTest::newRow("link to a named pipe") << "pipe link"
+                                              << "damaged";
+        QTest::newRow("a named pipe") << "pipe"
+                                      << "damaged";
+        QTest::newRow("link to a recovery file elsewhere") << "file link"
+                                                           << "damaged";
+        QTest::newRow("30 GB sparse file") << "sparse"
+                                           << "damaged";
+        QTest::newRow("a folder") << "folder"
+                                  << "damaged";
+        QTest::newRow("a dangling link") << "dangling"
+                                         << "damaged";
+        QTest::newRow("a file of someone else's") << "stranger"
+                                                  << "damaged";
+        QTest::newRow("a session folder that is a link") << "session link"
+                                                         << "left";
+        QTest::newRow("lock file linked to /dev/zero") << "lock zero"
+                                                       << "damaged";
+        QTest::newRow("lock file linked to a named pipe") << "lock pipe"
+                                                          << "damaged";
+    }
+
+    void plantedEntriesAreNeitherFollowedNorTrusted()
+    {
+        QFETCH(QString, plant);
+        QFETCH(QString, afterwards);
+        QTemporaryDir outside;
+        const QString session = folder() + QStringLiteral("/4242-dead");
+        const QString good = QStringLiteral("よい　ぶん");
+        leaveOrphan(folder(), QStringLiteral("4242-dead"), {{1, NoName, good, 0}});
+        // What a planted link leads to: a whole recovery file, an essay, a named pipe, a folder
+        // with a session's files.
+        writeFile(outside.filePath(QStringLiteral("elsewhere.recovery")),
+                  RecoveryFile::Serialize({2, NoName, QStringLiteral("よそのぶん"), 0}));
+        writeFile(outside.filePath(QStringLiteral("sakubun.txt")), "さくぶん");
+        QVERIFY(::mkfifo(QFile::encodeName(outside.filePath(QStringLiteral("pipe"))).constData(), 0600) == 0);
+        QVERIFY(QDir(outside.path()).mkpath(QStringLiteral("session")));
+        writeFile(outside.filePath(QStringLiteral("session/document-1.recovery")),
+                  RecoveryFile::Serialize({3, NoName, QStringLiteral("うしろの　ぶん"), 0}));
+        writeFile(outside.filePath(QStringLiteral("session/sakubun.txt")), "たいせつ");
+        const QStringList outsideBefore = stateOf(outside.path());
+
+        QString planted = session + QStringLiteral("/document-2.recovery");
+        if (plant == QLatin1String("zero")) {
+            QVERIFY(QFile::link(QStringLiteral("/dev/zero"), planted));
+        } else if (plant == QLatin1String("pipe link")) {
+            QVERIFY(QFile::link(outside.filePath(QStringLiteral("pipe")), planted));
+        } else if (plant == QLatin1String("pipe")) {
+            QVERIFY(::mkfifo(QFile::encodeName(planted).constData(), 0600) == 0);
+        } else if (plant == QLatin1String("file link")) {
+            QVERIFY(QFile::link(outside.filePath(QStringLiteral("elsewhere.recovery")), planted));
+        } else if (plant == QLatin1String("sparse")) {
+            QFile sparse(planted);
+            QVERIFY(sparse.open(QIODevice::WriteOnly));
+            QVERIFY(sparse.resize(qint64(30) * 1024 * 1024 * 1024));
+        } else if (plant == QLatin1String("folder")) {
+            QVERIFY(QDir(session).mkpath(QStringLiteral("document-2.recovery")));
+            writeFile(planted + QStringLiteral("/inside.txt"), "なか");
+        } else if (plant == QLatin1String("dangling")) {
+            QVERIFY(QFile::link(outside.filePath(QStringLiteral("gone")), planted));
+        } else if (plant == QLatin1String("stranger")) {
+            planted = session + QStringLiteral("/sakubun.txt");
+            writeFile(planted, "だれかの　ぶん");
+        } else if (plant == QLatin1String("session link")) {
+            planted = folder() + QStringLiteral("/5151-gone");
+            QVERIFY(QFile::link(outside.filePath(QStringLiteral("session")), planted));
+        } else if (plant == QLatin1String("lock zero")) {
+            planted = session + QStringLiteral(".lock");
+            QVERIFY(QFile::link(QStringLiteral("/dev/zero"), planted));
+        } else if (plant == QLatin1String("lock pipe")) {
+            planted = session + QStringLiteral(".lock");
+            QVERIFY(QFile::link(outside.filePath(QStringLiteral("pipe")), planted));
+        }
+        const QString plantedName = QFileInfo(planted).fileName();
+
+        QElapsedTimer start;
+        start.start();
+        startWithRecovery();
+        // A guard against hanging or reading gigabytes, not a measure of speed.
+        QVERIFY2(start.elapsed() < 20000, qPrintable(QStringLiteral("the start took %1 ms").arg(start.elapsed())));
+
+        const QList<frmEdit*> docs = f.main->DocumentWindows();
+        QCOMPARE(docs.size(), 1);
+        QCOMPARE(docs.first()->txtEdit->Text(), good);
+        QCOMPARE(docs.first()->txtEdit->Tag, ChangeMark);
+        QCOMPARE(stateOf(outside.path()), outsideBefore);
+        const QString damaged = folder() + QStringLiteral("/damaged");
+        if (afterwards == QLatin1String("left")) {
+            QVERIFY(QFileInfo(planted).isSymLink());
+        } else {
+            QVERIFY2(!QFileInfo::exists(planted) && !QFileInfo(planted).isSymLink(), qPrintable(planted));
+            const QStringList aside = entriesOf(damaged);
+            QVERIFY2(aside.size() == 1 && aside.first().endsWith(plantedName), qPrintable(aside.join(u',')));
+        }
+        // The dead session is gone once emptied; this program's own folder holds the document.
+        QVERIFY(!QFileInfo::exists(session) || plant.startsWith(QLatin1String("lock")));
+        QCOMPARE(recoveryFiles(f.main->Recovery()->Folder()).size(), 1);
+    }
+
+    // A full disk: the write of a newer text fails, the file written before stays whole and
+    // gives the text back after the program is killed; once there is room, the newer text is
+    // written at the next try.
+    void aFullDiskKeepsThePreviousFile()
+    {
+        SmallDisk disk(folder(), QStringLiteral("256k"));
+        if (!disk.mounted()) {
+            if (SmallDisk::MustMount())
+                QFAIL("cannot mount a small disk");
+            QSKIP("needs the right to mount a small disk");
+        }
+        startWithRecovery();
+        frmEdit* doc = f.active();
+        const QString first = QStringLiteral("ゆきがふる");
+        doc->txtEdit->SetText(first);
+        doc->KeepForRecovery();
+        const QString session = f.main->Recovery()->Folder();
+        QCOMPARE(recoveryFiles(session).size(), 1);
+        const QString file = recoveryFiles(session).first();
+        QCOMPARE(readRecord(file)->text, first);
+
+        // Fill the disk to the last byte.
+        QFile filler(folder() + QStringLiteral("/filler"));
+        QVERIFY(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+        const QByteArray block(4096, 'x');
+        while (filler.write(block) == block.size()) { }
+        while (filler.write("x", 1) == 1) { }
+        // A longer text: its write fails, and so does the writer's next try.
+        doc->txtEdit->SetSelStart(doc->txtEdit->TextLength());
+        doc->txtEdit->SetSelText(QString(20000, QChar(u'ゆ')));
+        doc->KeepForRecovery();
+        QTest::qWait(int(RecoveryWriter::RetryDelay.count()) + 500);
+        f.main->Recovery()->Wait();
+        QCOMPARE(recoveryFiles(session), QStringList{file});
+        QCOMPARE(readRecord(file)->text, first);
+        // No temporary file of a failed write stays.
+        for (const QString& name : entriesOf(session))
+            QVERIFY2(!name.startsWith(QLatin1Char('.')), qPrintable(name));
+
+        // Killed now: the next start gives back the text written before.
+        leaveAsKilled();
+        // Room again: the newer text is written at the next try, with no change needed.
+        filler.close();
+        QVERIFY(filler.remove());
+        QTRY_COMPARE_WITH_TIMEOUT(readRecord(file)->text.size(), first.size() + 20000, 10000);
+        startAfterKill();
+        QCOMPARE(f.main->DocumentWindows().size(), 1);
+        QCOMPARE(f.active()->txtEdit->Text(), first);
+        QCOMPARE(f.active()->txtEdit->Tag, ChangeMark);
+    }
+
+    // After a kill the document that was active is active again, not the last one opened.
+    void theActiveDocumentComesBackActive()
+    {
+        startWithRecovery();
+        frmEdit* first = f.active();
+        first->txtEdit->SetText(QStringLiteral("いちばんめ"));
+        Module1::NewDocument(*f.main);
+        frmEdit* second = f.active();
+        QVERIFY(second != first);
+        second->txtEdit->SetText(QStringLiteral("にばんめ"));
+        f.main->ActivateDocument(first);
+        QCOMPARE(f.active(), first);
+        first->KeepForRecovery();
+        second->KeepForRecovery();
+
+        leaveAsKilled();
+        startAfterKill();
+        const QList<frmEdit*> docs = f.main->DocumentWindows();
+        QCOMPARE(docs.size(), 2);
+        QCOMPARE(docs[0]->txtEdit->Text(), QStringLiteral("いちばんめ"));
+        QCOMPARE(f.active(), docs[0]);
     }
 };
 
