@@ -198,6 +198,7 @@ PicturePage* frmPreview::recordPage(int index)
     surface.SetScaleMode(ScaleMode::Millimeters);
     m_layout.DrawPage(index, surface);
     surface.SetScaleMode(ScaleMode::Twips);
+    page->SetPageNumber(index, PageCount());
     return page;
 }
 
@@ -274,6 +275,9 @@ bool frmPreview::Load()
     m_fontSize = first->Surface().FontSize();
     m_layout.DrawPage(1, first->Surface());
     first->Surface().SetScaleMode(ScaleMode::Twips);
+    first->SetPageNumber(1, PageCount());
+    // A screen reader starts on the page when the window opens.
+    first->setFocus();
     if (Module1::PreviewPageCount > 1)
         mnuForward->setEnabled(true);
     showCaption();
@@ -356,6 +360,7 @@ void frmPreview::PreviousPage()
     --Module1::PreviewPage;
     picPreview(Module1::PreviewPage)->show();
     movePage(m_pageLeft, m_pageTop);
+    picPreview(Module1::PreviewPage)->AnnounceShown();
     if (Module1::PreviewPage == 1)
         mnuBack->setEnabled(false);
     showCaption();
@@ -371,6 +376,7 @@ void frmPreview::NextPage()
     ++Module1::PreviewPage;
     picPreview(Module1::PreviewPage)->show();
     movePage(m_pageLeft, m_pageTop);
+    picPreview(Module1::PreviewPage)->AnnounceShown();
     if (Module1::PreviewPage == Module1::PreviewPageCount)
         mnuForward->setEnabled(false);
     showCaption();
@@ -424,6 +430,12 @@ bool frmPreview::scrollByKey(int key)
 
 void frmPreview::keyPressEvent(QKeyEvent* event)
 {
+    // Esc goes back to the text, as もどる does.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        event->accept();
+        close();
+        return;
+    }
     if ((event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier && scrollByKey(event->key())) {
         event->accept();
         return;

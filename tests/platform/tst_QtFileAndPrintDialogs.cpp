@@ -333,12 +333,12 @@ void tst_QtFileAndPrintDialogs::fileListIsJapanese()
     });
     QString name = dir.filePath(QStringLiteral("a.txt"));
     QtFileAndPrintDialogs dialogs;
-    QVERIFY(!dialogs.ShowOpen(nullptr, name, QStringLiteral("ぜんぶの　ファイル|*"), 0x1800));
+    QVERIFY(!dialogs.ShowOpen(nullptr, name, QStringLiteral("ぜんぶ|*"), 0x1800));
     QCOMPARE(rows.size(), 2);
     QCOMPARE(rows[QStringLiteral("sub")].value(1), QStringLiteral("フォルダ"));
     QCOMPARE(rows[QStringLiteral("a.txt")].value(0), QStringLiteral("5 バイト"));
     // A file's type is the kind chosen in the type box.
-    QCOMPARE(rows[QStringLiteral("a.txt")].value(1), QStringLiteral("ぜんぶの　ファイル"));
+    QCOMPARE(rows[QStringLiteral("a.txt")].value(1), QStringLiteral("ぜんぶ"));
     const QRegularExpression latin(QStringLiteral("[A-Za-z]"));
     for (const QStringList& row : std::as_const(rows))
         for (const QString& text : row)
