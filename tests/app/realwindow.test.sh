@@ -110,6 +110,7 @@ poll 10 "the main window to have the focus" active_is "フデモコ３"
 menu alt+f o
 poll 10 "the open dialog" dialog_active 'ひらく'
 type_text "$saved"
+shot_screen open.png
 keys Return
 poll 10 "the document to open" main_title_is "フデモコ３ - [$saved]"
 poll 10 "the opened document to have the focus" active_is "フデモコ３ - [$saved]"
@@ -249,6 +250,6 @@ app_pid=""
 [ "$rc" -eq 0 ] || fail "the program ended with exit code $rc"
 echo "ok: exit question No kept the program, Yes ended it with exit code 0"
 
-shrink_screenshots splash main find replace preview about
+shrink_screenshots splash main open find replace preview about
 echo "screenshots in $shots"
 echo "PASS"
