@@ -35,7 +35,9 @@ frmAbout::frmAbout(QWidget* owner)
     QLabel* digit =
         MakeDesignLabel(this, QStringLiteral("３"), 5040, 420, QStringLiteral("ＭＳ ゴシック"), 24, true, kText);
     digit->setObjectName(QStringLiteral("Label5"));
-    MakeDesignPicture(this, 360, 720, 1095, 1095)->setObjectName(QStringLiteral("Image1"));
+    QLabel* picture = MakeDesignPicture(this, 360, 720, 1095, 1095);
+    picture->setObjectName(QStringLiteral("Image1"));
+    picture->setAccessibleName(QStringLiteral("フデモコの　え"));
     MakeDesignLabel(this, QStringLiteral("Win95/98/Me/2000/XP/Vista/7"), 2160, 1080, QStringLiteral("ＭＳ Ｐゴシック"),
                     12, true, kText)
         ->setObjectName(QStringLiteral("Label4"));

@@ -218,6 +218,8 @@ QString frmEdit::Caption() const
 void frmEdit::SetCaption(const QString& caption)
 {
     setWindowTitle(caption);
+    // A screen reader names the text box after its document.
+    txtEdit->setAccessibleName(caption);
 }
 
 QList<QMenu*> frmEdit::MenuBarMenus() const

@@ -1,8 +1,11 @@
 #include "helpviewer/HelpBrowser.h"
 
 #include "helpviewer/ChmFile.h"
+#include "helpviewer/HelpBrowserAccessible.h"
 
+#include <QAccessible>
 #include <QStringDecoder>
+#include <QTextCursor>
 
 namespace {
 const QString Scheme = QStringLiteral("chm");
@@ -11,8 +14,33 @@ const QString Scheme = QStringLiteral("chm");
 HelpBrowser::HelpBrowser(QWidget* parent)
     : QTextBrowser(parent)
 {
+    static const bool readerViewInstalled = [] {
+        QAccessible::installFactory(HelpBrowserAccessible::Create);
+        return true;
+    }();
+    Q_UNUSED(readerViewInstalled);
     setOpenExternalLinks(false);
     setOpenLinks(true);
+    connect(this, &QTextBrowser::highlighted, this, &HelpBrowser::announceFocusedLink);
+}
+
+void HelpBrowser::announceFocusedLink()
+{
+    // Tab selects a link's words; a screen reader is told that the link has the focus.
+    const QTextCursor cursor = textCursor();
+    if (!cursor.hasSelection() || !QAccessible::isActive())
+        return;
+    auto* page = dynamic_cast<HelpBrowserAccessible*>(QAccessible::queryAccessibleInterface(this));
+    if (!page)
+        return;
+    for (int i = 0; i < page->childCount(); ++i) {
+        QAccessibleInterface* link = page->Link(i);
+        if (link && link->state().focused) {
+            QAccessibleEvent focus(link, QAccessible::Focus);
+            QAccessible::updateAccessibility(&focus);
+            return;
+        }
+    }
 }
 
 HelpBrowser::~HelpBrowser() = default;

@@ -1,6 +1,7 @@
 #pragma once
 // A text browser that reads its pages, pictures and style sheets from a help file, so that the
-// links between the pages of the file work as in a web browser.
+// links between the pages of the file work as in a web browser. Screen readers reach its links
+// (HelpBrowserAccessible).
 #include <QTextBrowser>
 
 #include <memory>
@@ -29,6 +30,8 @@ protected:
     void doSetSource(const QUrl& name, QTextDocument::ResourceType type) override;
 
 private:
+    void announceFocusedLink();
+
     std::unique_ptr<ChmFile> m_file;
     QUrl m_current;
 };

@@ -4,6 +4,7 @@
 #include "helpviewer/HelpBrowser.h"
 #include "platform/ProgramTitle.h"
 
+#include <QTextCharFormat>
 #include <QVBoxLayout>
 
 HelpViewerWindow::HelpViewerWindow(QWidget* parent)
@@ -54,6 +55,9 @@ void HelpViewerWindow::showMessage(const QString& message, const QString& name)
 {
     m_browser->SetFile(nullptr);
     m_browser->clearHistory();
+    // Plain text takes the format at the cursor; after a link was followed that is the link's,
+    // and the message would become a link to a page that is no longer there.
+    m_browser->setCurrentCharFormat(QTextCharFormat());
     m_browser->setPlainText(message);
     setWindowTitle(ProgramTitle() + QStringLiteral("　ヘルプ　") + name);
     m_showingFile = false;

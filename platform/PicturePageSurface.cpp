@@ -24,6 +24,13 @@ void PicturePageSurface::SetKeepDrawing(bool keep)
     m_keepDrawing = keep;
 }
 
+void PicturePageSurface::PrintText(const QString& text)
+{
+    PainterPageSurface::PrintText(text);
+    if (m_keepDrawing)
+        m_lines.append(text.split(QStringLiteral("\r\n")));
+}
+
 QPainter* PicturePageSurface::beginDrawing()
 {
     if (!m_keepDrawing)

@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QPicture>
 #include <QRectF>
+#include <QStringList>
 
 #include <memory>
 
@@ -26,6 +27,11 @@ public:
     // finding page breaks without recording every page).
     void SetKeepDrawing(bool keep);
 
+    void PrintText(const QString& text) override;
+    // The lines of text drawn on the page and kept, in the order drawn: what a screen reader
+    // reads of the page.
+    const QStringList& PrintedLines() const { return m_lines; }
+
 protected:
     QPainter* beginDrawing() override;
     QSizeF innerSizeTwips() const override;
@@ -39,4 +45,5 @@ private:
     QList<QPicture> m_pictures;
     std::unique_ptr<QPainter> m_recorder;
     bool m_keepDrawing = true;
+    QStringList m_lines;
 };

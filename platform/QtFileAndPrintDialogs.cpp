@@ -116,11 +116,17 @@ bool QtFileAndPrintDialogs::showFile(QWidget* owner, QString& fileName, const QS
     PathCheckingFileDialog dialog(owner ? owner : QApplication::activeWindow(), flags & OFN_PATHMUSTEXIST);
     dialog.setOptions(FileOptions(flags, mode));
     dialog.setAcceptMode(mode);
-    dialog.setProxyModel(new JapaneseFileListModel(&dialog));
+    auto* fileList = new JapaneseFileListModel(&dialog);
+    dialog.setProxyModel(fileList);
+    // The list names a file's type by the kind chosen in the type box.
+    QObject::connect(&dialog, &QFileDialog::filterSelected, fileList, [fileList](const QString& nameFilter) {
+        fileList->SetFileTypeName(JapaneseFileListModel::FileTypeOfFilter(nameFilter));
+    });
     dialog.setFileMode(mode == QFileDialog::AcceptOpen && (flags & OFN_FILEMUSTEXIST) ? QFileDialog::ExistingFile
                                                                                       : QFileDialog::AnyFile);
     if (!filter.isEmpty())
         dialog.setNameFilter(QtNameFilters(filter));
+    fileList->SetFileTypeName(JapaneseFileListModel::FileTypeOfFilter(dialog.selectedNameFilter()));
     if (!fileName.isEmpty()) {
         const QFileInfo proposed(fileName);
         if (fileName.contains(QLatin1Char('/')))

@@ -208,6 +208,7 @@ PicturePage* frmPreview::recordPage(int index)
     else
         m_layout.DrawPage(index, surface);
     surface.SetScaleMode(ScaleMode::Twips);
+    page->SetPageNumber(index, PageCount());
     return page;
 }
 
@@ -301,7 +302,10 @@ void frmPreview::showFirstPage()
     m_pageSize = m_manuscript ? m_manuscriptPages.PageSizeTwips() : m_linesPageSize;
     Module1::PreviewPage = 1;
     Module1::PreviewPageCount = int16_t(PageCount());
-    picPreview(1)->show();
+    PicturePage* first = picPreview(1);
+    first->show();
+    // A screen reader starts on the page when the window opens, and on the new kind of pages.
+    first->setFocus();
     mnuBack->setEnabled(false);
     mnuForward->setEnabled(PageCount() > 1);
     ResetPageView();
@@ -404,6 +408,7 @@ void frmPreview::PreviousPage()
     --Module1::PreviewPage;
     picPreview(Module1::PreviewPage)->show();
     movePage(m_pageLeft, m_pageTop);
+    picPreview(Module1::PreviewPage)->AnnounceShown();
     if (Module1::PreviewPage == 1)
         mnuBack->setEnabled(false);
     showCaption();
@@ -419,6 +424,7 @@ void frmPreview::NextPage()
     ++Module1::PreviewPage;
     picPreview(Module1::PreviewPage)->show();
     movePage(m_pageLeft, m_pageTop);
+    picPreview(Module1::PreviewPage)->AnnounceShown();
     if (Module1::PreviewPage == Module1::PreviewPageCount)
         mnuForward->setEnabled(false);
     showCaption();
@@ -473,6 +479,12 @@ bool frmPreview::scrollByKey(int key)
 
 void frmPreview::keyPressEvent(QKeyEvent* event)
 {
+    // Esc goes back to the text, as もどる does.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        event->accept();
+        close();
+        return;
+    }
     if ((event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier && scrollByKey(event->key())) {
         event->accept();
         return;

@@ -4,6 +4,7 @@
 #include "platform/Twips.h"
 #include "tests/common/TestApp.h"
 
+#include <QAccessible>
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -37,6 +38,15 @@ private slots:
         QVERIFY2(!notice->text().contains(QRegularExpression(QStringLiteral("[A-Za-z\\x{4E00}-\\x{9FFF}]"))),
                  qPrintable(notice->text()));
         QVERIFY(notice->geometry().right() <= TwipsToPixelsX(1800 + 4335));
+    }
+
+    void screenReaderNamesThePicture()
+    {
+        frmAbout box;
+        QAccessibleInterface* picture = QAccessible::queryAccessibleInterface(label(box, "Image1"));
+        QVERIFY(picture);
+        QCOMPARE(picture->role(), QAccessible::Graphic);
+        QCOMPARE(picture->text(QAccessible::Name), QStringLiteral("フデモコの　え"));
     }
 
     void keysClose_data()

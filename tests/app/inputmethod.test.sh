@@ -278,7 +278,7 @@ EOF
             keys ctrl+F4
             ;;
         2)
-            poll 10 "the open dialog" dialog_active '開く'
+            poll 10 "the open dialog" dialog_active 'ひらく'
             keys Escape
             ;;
         3)

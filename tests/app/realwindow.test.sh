@@ -88,7 +88,7 @@ echo "ok: Japanese text typed with xdotool type"
 shot_screen main.png
 
 keys ctrl+s
-poll 10 "the save dialog" dialog_active '保存'
+poll 10 "the save dialog" dialog_active 'ほぞん'
 type_text "$saved"
 keys Return
 poll 10 "the document to take the file's name" main_title_is "フデモコ３ - [$saved]"
@@ -108,8 +108,9 @@ poll 10 "the document to close" main_title_is "フデモコ３"
 # With no document open the main window's own menu is the one seen: Alt+F, then O.
 poll 10 "the main window to have the focus" active_is "フデモコ３"
 menu alt+f o
-poll 10 "the open dialog" dialog_active '開く'
+poll 10 "the open dialog" dialog_active 'ひらく'
 type_text "$saved"
+shot_screen open.png
 keys Return
 poll 10 "the document to open" main_title_is "フデモコ３ - [$saved]"
 poll 10 "the opened document to have the focus" active_is "フデモコ３ - [$saved]"
@@ -187,7 +188,7 @@ for i in $(seq 1 90); do
 done | iconv -f UTF-8 -t CP932 >"$long"
 poll 10 "the main window to have the focus" active_is "フデモコ３ - [$saved]"
 keys ctrl+o
-poll 10 "the open dialog" dialog_active '開く'
+poll 10 "the open dialog" dialog_active 'ひらく'
 type_text "$long"
 keys Return
 poll 10 "the long document to open" main_title_is "フデモコ３ - [$long]"
@@ -249,6 +250,6 @@ app_pid=""
 [ "$rc" -eq 0 ] || fail "the program ended with exit code $rc"
 echo "ok: exit question No kept the program, Yes ended it with exit code 0"
 
-shrink_screenshots splash main find replace preview about
+shrink_screenshots splash main open find replace preview about
 echo "screenshots in $shots"
 echo "PASS"

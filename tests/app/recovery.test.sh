@@ -75,7 +75,7 @@ echo "ok: after kill -9 the next start shows the text again"
 
 # Saving it: the text lands in the file, and its recovery file goes.
 keys ctrl+s
-poll 10 "the save dialog" active_matches '保存'
+poll 10 "the save dialog" active_matches 'ほぞん'
 type_text "$saved"
 keys Return
 poll 10 "the document to take the file's name" active_is "フデモコ３ - [$saved]"

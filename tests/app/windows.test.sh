@@ -67,7 +67,7 @@ menu alt+f n
 poll 10 "a new document" main_title_is "フデモコ３ - [なまえ　なし]"
 poll 10 "the new document to have the focus" active_is "フデモコ３ - [なまえ　なし]"
 keys ctrl+s
-poll 10 "the save dialog" dialog_active '保存'
+poll 10 "the save dialog" dialog_active 'ほぞん'
 save_dialog="$(active_id)"
 type_text "$work/nai/name.txt"
 keys Return
@@ -76,9 +76,9 @@ poll 10 "the save dialog's message about the missing folder" refused
 keys Return
 save_dialog_active() { [ "$(active_id)" = "$save_dialog" ]; }
 poll 10 "the save dialog to take the focus again" save_dialog_active
-has_window '保存' || fail "the save dialog closed on a missing folder"
+has_window 'ほぞん' || fail "the save dialog closed on a missing folder"
 keys Escape
-poll 10 "the save dialog to close" no_window '保存'
+poll 10 "the save dialog to close" no_window 'ほぞん'
 [ ! -e "$work/nai" ] || fail "a missing folder was made"
 main_title_is "フデモコ３ - [なまえ　なし]" || fail "the caption changed: $(xdotool getwindowname "$main_win")"
 echo "ok: the save dialog refused a name in a missing folder and kept the caption"

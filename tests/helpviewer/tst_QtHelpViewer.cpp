@@ -8,6 +8,7 @@
 #include "platform/QtHelpViewer.h"
 #include "tests/common/TestApp.h"
 
+#include <QAccessible>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -63,6 +64,7 @@ private slots:
     void opensTheDefaultTopicInAWindowOfItsOwn();
     void opensTheViewerInAProcessOfItsOwn();
     void followsLinksInsideTheFile();
+    void screenReaderReachesTheLinks();
     void loadsPicturesFromTheFile();
     void reusesTheWindowPerFile();
     void missingFileSaysSo();
@@ -180,6 +182,53 @@ void tst_QtHelpViewer::followsLinksInsideTheFile()
     QTRY_VERIFY(browser->toPlainText().contains(QStringLiteral("にばんめの　ページ")));
     QCOMPARE(session.Handle({0, QStringLiteral("t.chm"), helpDir + "/t.chm"}).state, HelpReport::State::Shown);
     QVERIFY(browser->toPlainText().contains(QStringLiteral("にばんめの　ページ")));
+}
+
+void tst_QtHelpViewer::screenReaderReachesTheLinks()
+{
+    HelpViewerSession session;
+    session.Handle({0, QStringLiteral("t.chm"), helpDir + "/t.chm"});
+    HelpViewerWindow* window = session.Window();
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    HelpBrowser* browser = window->Browser();
+
+    QAccessibleInterface* page = QAccessible::queryAccessibleInterface(browser);
+    QVERIFY(page);
+    QCOMPARE(page->role(), QAccessible::Document);
+    QVERIFY(page->state().readOnly);
+    QCOMPARE(page->text(QAccessible::Name), QStringLiteral("t"));
+    QAccessibleTextInterface* text = page->textInterface();
+    QVERIFY(text);
+    QVERIFY2(text->text(0, text->characterCount()).startsWith(QStringLiteral("はじめの　ページ\nつぎへ")),
+             qPrintable(text->text(0, text->characterCount())));
+    QCOMPARE(page->childCount(), 1);
+    QAccessibleInterface* link = page->child(0);
+    QCOMPARE(link->role(), QAccessible::Link);
+    QCOMPARE(link->text(QAccessible::Name), QStringLiteral("つぎへ"));
+    QCOMPARE(link->parent(), page);
+    QCOMPARE(page->indexOfChild(link), 0);
+    QVERIFY(link->state().focusable);
+    QVERIFY(!link->state().focused);
+    QVERIFY(
+        link->rect().intersects(QRect(browser->viewport()->mapToGlobal(QPoint(0, 0)), browser->viewport()->size())));
+
+    // Tab goes to the link, as in a web browser; the reader sees which link has the focus.
+    browser->setFocus();
+    QTest::keyClick(browser, Qt::Key_Tab);
+    QVERIFY(page->child(0)->state().focused);
+
+    // The reader follows the link; the next page's links take its place.
+    QVERIFY(link->actionInterface());
+    link->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QTRY_VERIFY(browser->toPlainText().contains(QStringLiteral("にばんめの　ページ")));
+    QCOMPARE(page->childCount(), 1);
+    QCOMPARE(page->child(0)->text(QAccessible::Name), QStringLiteral("もどる"));
+    page->child(0)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QTRY_VERIFY(browser->toPlainText().contains(QStringLiteral("はじめの　ページ")));
+
+    // A message instead of a page has no links left behind.
+    window->ShowMissing(QStringLiteral("nai.chm"));
+    QCOMPARE(page->childCount(), 0);
 }
 
 void tst_QtHelpViewer::loadsPicturesFromTheFile()

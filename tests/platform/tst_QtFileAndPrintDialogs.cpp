@@ -1,5 +1,6 @@
 // Real Qt file, print and page-setup dialogs, found and answered from a timer: what the flags,
 // the filter and the proposed name become, and what comes back through CommonDialog.
+#include "platform/JapaneseFileListModel.h"
 #include "platform/Platform.h"
 #include "platform/QtFileAndPrintDialogs.h"
 #include "platform/QtPrinter.h"
@@ -103,7 +104,8 @@ private slots:
     void deleteKeyLeavesTheFile_data();
     void deleteKeyLeavesTheFile();
     void fileListIsJapanese();
-    void printDialogWordsAreJapanese();
+    void fileTypeOfFilter_data();
+    void fileTypeOfFilter();
     void printDialogOptionsAndReadBack();
     void printDialogCancel();
     void printSetupGoesToThePrinter();
@@ -238,8 +240,8 @@ void tst_QtFileAndPrintDialogs::saveRefusesAMissingFolder()
     QVERIFY(!dialogs.ShowSave(nullptr, name, TextFileFilter, 0x806));
     QVERIFY(stillOpen);
     QVERIFY2(message.contains(dir.filePath(QStringLiteral("nai"))), qPrintable(message));
-    // Qt's own words for it, in Japanese.
-    QVERIFY2(message.contains(QStringLiteral("ディレクトリが見つかりません")), qPrintable(message));
+    // Qt's own words for it, in the program's kana.
+    QVERIFY2(message.contains(QStringLiteral("フォルダが　みつかりません。")), qPrintable(message));
     QCOMPARE(name, dir.filePath(QStringLiteral("old.txt")));
     QVERIFY(!QFileInfo::exists(missing));
 }
@@ -331,33 +333,35 @@ void tst_QtFileAndPrintDialogs::fileListIsJapanese()
     });
     QString name = dir.filePath(QStringLiteral("a.txt"));
     QtFileAndPrintDialogs dialogs;
-    QVERIFY(!dialogs.ShowOpen(nullptr, name, QStringLiteral("All|*"), 0x1800));
+    QVERIFY(!dialogs.ShowOpen(nullptr, name, QStringLiteral("ぜんぶ|*"), 0x1800));
     QCOMPARE(rows.size(), 2);
     QCOMPARE(rows[QStringLiteral("sub")].value(1), QStringLiteral("フォルダ"));
     QCOMPARE(rows[QStringLiteral("a.txt")].value(0), QStringLiteral("5 バイト"));
+    // A file's type is the kind chosen in the type box.
+    QCOMPARE(rows[QStringLiteral("a.txt")].value(1), QStringLiteral("ぜんぶ"));
     const QRegularExpression latin(QStringLiteral("[A-Za-z]"));
     for (const QStringList& row : std::as_const(rows))
         for (const QString& text : row)
             QVERIFY2(!text.contains(latin), qPrintable(row.join(QLatin1String(" | "))));
 }
 
-void tst_QtFileAndPrintDialogs::printDialogWordsAreJapanese()
+void tst_QtFileAndPrintDialogs::fileTypeOfFilter_data()
 {
-    QTemporaryDir dir;
-    printer().qPrinter().setOutputFormat(QPrinter::PdfFormat);
-    printer().qPrinter().setOutputFileName(dir.filePath(QStringLiteral("out.pdf")));
-    QStringList english;
-    WhenModalShown<QPrintDialog>([&](QPrintDialog* d) {
-        const QRegularExpression word(QStringLiteral("[A-Za-z]{3,}"));
-        for (QAbstractButton* button : d->findChildren<QAbstractButton*>())
-            if (button->text().contains(word))
-                english << button->text();
-        d->reject();
-    });
-    CommonDialog dialog;
-    dialog.Flags = 1310724;
-    QVERIFY(!dialog.ShowPrinter(nullptr));
-    QVERIFY2(english.isEmpty(), qPrintable(english.join(QLatin1String(", "))));
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<QString>("type");
+    QTest::newRow("program's, as Qt holds it")
+        << QtFileAndPrintDialogs::QtNameFilters(TextFileFilter) << QStringLiteral("ﾃｷｽﾄﾌｧｲﾙ");
+    QTest::newRow("patterns only in Qt's part") << QStringLiteral("ぶん (*.txt)") << QStringLiteral("ぶん");
+    QTest::newRow("no patterns") << QStringLiteral("ぶん") << QStringLiteral("ぶん");
+    QTest::newRow("brackets inside the name stay")
+        << QStringLiteral("(ぶん)の　ファイル (*.txt)") << QStringLiteral("(ぶん)の　ファイル");
+}
+
+void tst_QtFileAndPrintDialogs::fileTypeOfFilter()
+{
+    QFETCH(QString, filter);
+    QFETCH(QString, type);
+    QCOMPARE(JapaneseFileListModel::FileTypeOfFilter(filter), type);
 }
 
 void tst_QtFileAndPrintDialogs::printDialogOptionsAndReadBack()

@@ -10,8 +10,10 @@
 #include "tests/common/FakePlatform.h"
 #include "tests/common/TestApp.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QMenuBar>
+#include <QPointer>
 #include <QScreen>
 #include <QScrollBar>
 #include <memory>
@@ -206,6 +208,58 @@ private slots:
             const qint64 bytes = preview->picPreview(i)->ByteSize();
             QVERIFY2(bytes > 0 && bytes < 100 * 1024, qPrintable(QString::number(bytes)));
         }
+    }
+
+    void screenReaderReadsThePages()
+    {
+        fixture.Start(QStringLiteral("x"));
+        const int perPage = bodyLinesPerPage();
+        QStringList lines;
+        for (int i = 1; i <= perPage + 2; ++i)
+            lines << QStringLiteral("%1ばんめ").arg(i);
+        fixture.main->ActiveDocument()->txtEdit->SetText(lines.join(QStringLiteral("\r\n")));
+        frmPreview* preview = open();
+        QCOMPARE(preview->PageCount(), 2);
+
+        PicturePage* first = preview->picPreview(1);
+        QAccessibleInterface* page = QAccessible::queryAccessibleInterface(first);
+        QVERIFY(page);
+        QCOMPARE(page->role(), QAccessible::Document);
+        QVERIFY(page->state().readOnly);
+        QCOMPARE(page->text(QAccessible::Name), QStringLiteral("1ページめ　ぜんぶで　2ページ"));
+        QAccessibleTextInterface* text = page->textInterface();
+        QVERIFY(text);
+        const QString firstText = text->text(0, text->characterCount());
+        QVERIFY2(firstText.startsWith(QStringLiteral("1ばんめ\n2ばんめ\n")), qPrintable(firstText));
+        QVERIFY(!firstText.contains(QStringLiteral("%1ばんめ").arg(perPage + 2)));
+        QCOMPARE(preview->focusWidget(), first);
+
+        preview->mnuForward->trigger();
+        PicturePage* second = preview->picPreview(2);
+        page = QAccessible::queryAccessibleInterface(second);
+        QCOMPARE(page->text(QAccessible::Name), QStringLiteral("2ページめ　ぜんぶで　2ページ"));
+        text = page->textInterface();
+        QVERIFY2(text->text(0, text->characterCount()).endsWith(QStringLiteral("%1ばんめ").arg(perPage + 2)),
+                 qPrintable(text->text(0, text->characterCount())));
+        // The page change is told: the new page takes the focus, and a reader says its name.
+        QCOMPARE(preview->focusWidget(), second);
+        preview->mnuBack->trigger();
+        QCOMPARE(preview->focusWidget(), first);
+    }
+
+    void escapeGoesBackLikeTheBackItem()
+    {
+        fixture.Start(QStringLiteral("abc"));
+        frmPreview* preview = open();
+        QPointer<frmPreview> watched = preview;
+        preview->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(preview));
+        // Pressed where the focus is, on the page.
+        QTest::keyClick(preview->focusWidget(), Qt::Key_Escape);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(watched.isNull());
+        QVERIFY(!frmPreview::instance());
+        QVERIFY(fixture.main->isEnabled());
     }
 
     void captionNamesTheDocumentAndCountsPages()
