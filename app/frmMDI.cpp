@@ -531,9 +531,16 @@ void frmMDI::placeRestoredWindows()
 {
     if (m_destroying)
         return;
+    // While another window is maximised this was no restore: the area passes the maximised state
+    // from one window to the next when the active window changes, and the one left behind must
+    // stay behind it.
+    const QList<QMdiSubWindow*> all = m_mdiArea->subWindowList(QMdiArea::ActivationHistoryOrder);
+    if (std::any_of(all.cbegin(), all.cend(),
+                    [](const QMdiSubWindow* sub) { return !sub->isHidden() && sub->isMaximized(); }))
+        return;
     QList<QMdiSubWindow*> windows;
     int placed = 0;
-    for (QMdiSubWindow* sub : m_mdiArea->subWindowList(QMdiArea::ActivationHistoryOrder)) {
+    for (QMdiSubWindow* sub : all) {
         if (sub->isHidden() || (sub->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized)))
             continue;
         if (sub->property(PlacedProperty).toBool())

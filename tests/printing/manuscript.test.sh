@@ -84,7 +84,7 @@ echo "ok: Alt+G back to the normal pages \"$normal_caption\" and to the manuscri
 
 keys alt+p
 poll 10 "the preview to close" no_window '^<プレビュー>'
-print_dialog() { dialog_active '印刷'; }
+print_dialog() { dialog_active '^いんさつ$'; }
 poll 20 "the print dialog" print_dialog
 keys Return
 wait_until 180 printout_arrived || { cups_log; fail "nothing arrived at the socket printer"; }
