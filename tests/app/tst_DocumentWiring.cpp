@@ -10,6 +10,7 @@
 #include "tests/common/TestApp.h"
 #include "tests/documents/DocumentFixture.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QDialog>
 #include <QInputMethodEvent>
@@ -496,6 +497,20 @@ private slots:
             if (other != doc.data())
                 QCOMPARE(other->txtEdit->Text(), QString());
         QVERIFY(!TextBox::ComposingBox());
+    }
+
+    // The main window's own toolbar switch, seen while no document is open, says that it can
+    // be checked, like the documents' own.
+    void mainToolbarSwitchIsCheckable()
+    {
+        auto* menu = qobject_cast<QMenu*>(f.main->mnuToolBar->parent());
+        QAccessibleInterface* list = QAccessible::queryAccessibleInterface(menu);
+        QAccessibleInterface* item = nullptr;
+        for (int i = 0; list && i < list->childCount(); ++i)
+            if (list->child(i)->object() == f.main->mnuToolBar)
+                item = list->child(i);
+        QVERIFY(item);
+        QVERIFY(item->state().checkable);
     }
 };
 
