@@ -1,9 +1,11 @@
 #pragma once
-// The raw text of a QTextDocument read in order, straight from the document's own storage, with
-// no copy. QTextBlock::text() and QTextCursor::selectedText() look up their position in the
-// document again for every block (about a third of a microsecond each), which makes a walk
-// over 100,000 lines cost more than building the whole text; walking the document's fragments
-// in order costs almost nothing per fragment. The document must not change while it is read.
+// The raw text of a QTextDocument read in order, a piece at a time, for the find and the save.
+// Qt's public API gives no view into the document's storage, and the readers that find their
+// place themselves (QTextBlock::text(), QTextCursor::selectedText()) look it up again for every
+// line and fragment: ten times what indexOf takes over the same text. QTextDocument::toRawText()
+// copies the storage at memory speed (under half of indexOf's time), so the text is taken once,
+// as it stands when the reading begins, and handed out in pieces; an edit made meanwhile changes
+// nothing of what is read.
 #include "core/TextPieces.h"
 
 #include <QString>
@@ -14,18 +16,15 @@ class DocumentPieces : public RawPieces {
 public:
     // The raw text (DocumentText) from document position `from` to the end.
     DocumentPieces(const QTextDocument& document, int from);
+    DocumentPieces(const DocumentPieces&) = delete;
+    DocumentPieces& operator=(const DocumentPieces&) = delete;
 
-    QStringView Next() override;
-    void Restart() override;
+    QStringView Next() override { return m_pieces.Next(); }
+    void Restart() override { m_pieces.Restart(); }
 
 private:
-    const QTextDocument& m_document;
-    int m_from;
-    int m_end;  // document position behind the last character (before the final separator)
-    QString m_store;  // the document's storage, kept so the views stay valid
-    int m_position = 0;
-    quint32 m_node = 0;  // the fragment that holds m_position
-    int m_offset = 0;  // where m_position lies in it
+    QString m_text;  // the document's raw text, taken once
+    StringPieces m_pieces;  // views into m_text from `from` on
 };
 
 #include "core/DocumentText.h"

@@ -1,12 +1,13 @@
 #pragma once
-// The main window with its first document window, under the scripted platform, for the
-// document tests; files go to a temporary folder.
+// A host with its first document window, under the scripted platform, for the document tests;
+// files go to a temporary folder. DocumentFixture holds the documents in the test host;
+// DocumentFixtureOn<MainWindowFixture> holds them in the main window, for the tests of its wiring.
 #include "documents/Module1.h"
 #include "documents/TextBox.h"
 #include "documents/frmEdit.h"
 #include "platform/Forms.h"
+#include "tests/common/DocumentHostFixture.h"
 #include "tests/common/FakePlatform.h"
-#include "tests/common/MainWindowFixture.h"
 
 #include <QApplication>
 #include <QFile>
@@ -15,7 +16,7 @@
 #include <QTest>
 #include <memory>
 
-class DocumentFixture : public MainWindowFixture {
+template <class HostFixture> class DocumentFixtureOn : public HostFixture {
 public:
     std::unique_ptr<FakePlatform> fake;
     std::unique_ptr<QTemporaryDir> dir;
@@ -25,13 +26,13 @@ public:
     {
         fake = platform ? std::move(platform) : std::make_unique<FakePlatform>();
         dir = std::make_unique<QTemporaryDir>();
-        startMainWindow(Placement::Window900x700);
-        QVERIFY(QTest::qWaitForWindowExposed(main));
+        this->startMainWindow(HostFixture::Placement::Window900x700);
+        QVERIFY(QTest::qWaitForWindowExposed(this->main));
     }
 
     void stop()
     {
-        stopMainWindow();
+        this->stopMainWindow();
         fake.reset();
         dir.reset();
     }
@@ -48,14 +49,14 @@ public:
         return docs;
     }
 
-    frmEdit* active() const { return main->ActiveDocument(); }
+    frmEdit* active() const { return this->main->ActiveDocument(); }
 
     // Opens `path` through the open command with the dialog answering it.
     frmEdit* open(const QString& file)
     {
         fake->fileAnswers.append(file);
         const int before = openDocuments().size();
-        Module1::OpenDocument(*main);
+        Module1::OpenDocument(*this->main);
         return openDocuments().size() > before ? openDocuments().last() : nullptr;
     }
 
@@ -79,3 +80,5 @@ public:
             QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, QString(c), Qt::NoModifier);
     }
 };
+
+using DocumentFixture = DocumentFixtureOn<DocumentHostFixture>;

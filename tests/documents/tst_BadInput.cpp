@@ -2,13 +2,11 @@
 // binary and undecodable files opened and written back; files that vanish or lock between the
 // dialog and the load; a folder, a named pipe, /dev/zero or a huge sparse file chosen as a file;
 // saves that fail on a read-only folder, a full disk or a vanished folder, and the close that
-// follows them; a clipboard without text; a missing or broken help file. Every row: no crash, no hang, no text lost in
-// memory or on disk, and the program's own reaction.
+// follows them; a clipboard without text. Every row: no crash, no hang, no text lost in memory or
+// on disk, and the program's own reaction. (A broken help file: tests/app/tst_BadHelpFile.)
 #include "DocumentFixture.h"
 
-#include "platform/HelpRequest.h"
 #include "platform/QtClipboardText.h"
-#include "platform/QtHelpViewer.h"
 #include "tests/common/SmallDisk.h"
 #include "tests/common/TestApp.h"
 
@@ -35,20 +33,15 @@ namespace {
 const QString ChangeMark = QStringLiteral("CHANGE");
 const QString WitnessText = QStringLiteral("まえから　ある　ぶん");
 
-// The scripted platform with the real clipboard and the real help window switched in on request.
+// The scripted platform with the real clipboard switched in on request.
 class BadInputPlatform : public FakePlatform {
 public:
     bool realClipboard = false;
     QtClipboardText qtClipboard;
-    std::unique_ptr<QtHelpViewer> qtHelp;  // the real help window, when set
 
     ClipboardText& clipboard() override
     {
         return realClipboard ? static_cast<ClipboardText&>(qtClipboard) : FakePlatform::clipboard();
-    }
-    HelpViewer& helpViewer() override
-    {
-        return qtHelp ? static_cast<HelpViewer&>(*qtHelp) : FakePlatform::helpViewer();
     }
 };
 
@@ -584,9 +577,8 @@ private slots:
         }
         QVERIFY(!clipboard->mimeData() || !clipboard->mimeData()->hasText());
 
-        // The paste command, from the document's menu and from the toolbar: nothing happens.
+        // The paste command (as the toolbar runs it) and the document's menu: nothing happens.
         Module1::PasteClipboard(f.host());
-        f.main->ClickToolbarButton(10);
         doc->mnuPaste->trigger();
         QCOMPARE(doc->txtEdit->Text(), QStringLiteral("はる\r\n"));
         QCOMPARE(doc->txtEdit->Tag, QString());
@@ -600,93 +592,6 @@ private slots:
             QCOMPARE(clipboard->mimeData()->data(QStringLiteral("application/x-fudemoko-test")),
                      QByteArray("\x00\x01\x02", 3));
         checkWitness();
-    }
-
-    // ------------------------------------------------------------------ the help file
-
-    void helpFileMissingOrBroken_data()
-    {
-        QTest::addColumn<int>("kind");
-        QTest::addColumn<int>("state");
-        const int missing = int(HelpReport::State::Missing);
-        const int unreadable = int(HelpReport::State::Unreadable);
-        QTest::newRow("missing help file") << 0 << missing;
-        QTest::newRow("help file that is a picture") << 1 << unreadable;
-        QTest::newRow("empty help file") << 2 << unreadable;
-        QTest::newRow("help file that is a folder") << 3 << missing;
-        // One byte of the built help file damaged (the LZXC window size, 02 -> 00): read
-        // unchecked, chmlib divides by zero.
-        QTest::newRow("help file whose reader would divide by zero") << 4 << unreadable;
-    }
-
-    void helpFileMissingOrBroken()
-    {
-        QFETCH(int, kind);
-        QFETCH(int, state);
-        const QString helpDir = f.path(QStringLiteral("help"));
-        QVERIFY(QDir().mkpath(helpDir));
-        const QString helpFile = helpDir + QStringLiteral("/fudemoko.chm");
-        if (kind == 1)
-            DocumentFixture::writeBytes(helpFile, pngBytes());
-        if (kind == 2)
-            DocumentFixture::writeBytes(helpFile, QByteArray());
-        if (kind == 3)
-            QVERIFY(QDir().mkpath(helpFile));
-        if (kind == 4) {
-            QFile built(QStringLiteral(FUDEMOKO_BINARY_DIR "/fudemoko.chm"));
-            QVERIFY(built.open(QIODevice::ReadOnly));
-            QByteArray bytes = built.readAll();
-            const qsizetype windowSize = bytes.indexOf("LZXC") + 12;
-            QCOMPARE(bytes[windowSize], '\x02');
-            bytes[windowSize] = '\0';
-            DocumentFixture::writeBytes(helpFile, bytes);
-        }
-        platform->qtHelp = std::make_unique<QtHelpViewer>(QStringList{helpDir});
-        const QString name = QStringLiteral("fudemoko.chm");
-
-        // The document window's help item, then the main window's (its own menu shows once no
-        // document is active, but the item is the same command).
-        witness->helpme->trigger();
-        QProcess* viewer = platform->qtHelp->ProcessFor(name);
-        QVERIFY(viewer);
-        QTRY_VERIFY_WITH_TIMEOUT(platform->qtHelp->LastReport(name), 10000);
-        QCOMPARE(int(platform->qtHelp->LastReport(name)->state), state);
-        QVERIFY(platform->qtHelp->LastReport(name)->title.contains(name));
-        const qint64 viewerId = viewer->processId();
-
-        f.main->helpme->trigger();
-        QCOMPARE(platform->qtHelp->ProcessFor(name), viewer);
-        QCOMPARE(viewer->processId(), viewerId);
-        QCOMPARE(viewer->state(), QProcess::Running);
-        QVERIFY(platform->messages.isEmpty());
-        checkWitness();
-        platform->qtHelp.reset();
-    }
-
-    // Whatever takes the help viewer down (chmlib on a file damaged past our checks) takes only
-    // the help window: the program, its windows and their text stay as they were.
-    void helpViewerCrashLeavesTheText()
-    {
-        const QString helpDir = f.path(QStringLiteral("help"));
-        QVERIFY(QDir().mkpath(helpDir));
-        QVERIFY(QFile::copy(QStringLiteral(FUDEMOKO_BINARY_DIR "/fudemoko.chm"), helpDir + "/fudemoko.chm"));
-        platform->qtHelp = std::make_unique<QtHelpViewer>(QStringList{helpDir});
-        const QString name = QStringLiteral("fudemoko.chm");
-        witness->helpme->trigger();
-        QTRY_VERIFY_WITH_TIMEOUT(platform->qtHelp->LastReport(name), 10000);
-        QCOMPARE(platform->qtHelp->LastReport(name)->state, HelpReport::State::Shown);
-        QProcess* viewer = platform->qtHelp->ProcessFor(name);
-        QCOMPARE(::kill(static_cast<pid_t>(viewer->processId()), SIGFPE), 0);
-        QVERIFY(viewer->waitForFinished(10000));
-        QCOMPARE(viewer->exitStatus(), QProcess::CrashExit);
-        QTest::qWait(100);
-        QVERIFY(platform->messages.isEmpty());
-        QVERIFY(!QApplication::activeModalWidget());
-        checkWitness();
-        // help opens again
-        f.main->helpme->trigger();
-        QTRY_COMPARE_WITH_TIMEOUT(platform->qtHelp->ProcessFor(name)->state(), QProcess::Running, 10000);
-        platform->qtHelp.reset();
     }
 };
 

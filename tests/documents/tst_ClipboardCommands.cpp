@@ -1,4 +1,5 @@
-// Cut, copy and paste on the clipboard's text, from the edit menu, its pop-up and the toolbar.
+// Cut, copy and paste on the clipboard's text, from the edit menu, its pop-up and the commands
+// the toolbar runs.
 #include "DocumentFixture.h"
 #include "tests/common/TestApp.h"
 
@@ -28,9 +29,9 @@ private slots:
 
     void copyNothingSelectedLeavesEverything_data()
     {
-        QTest::addColumn<int>("source");  // 0 menu, 1 toolbar
+        QTest::addColumn<int>("source");  // 0 menu, 1 the command (as the toolbar gives it)
         QTest::newRow("menu") << 0;
-        QTest::newRow("toolbar") << 1;
+        QTest::newRow("command") << 1;
     }
     void copyNothingSelectedLeavesEverything()
     {
@@ -41,7 +42,7 @@ private slots:
         if (source == 0)
             f.active()->mnuCopy->trigger();
         else
-            f.main->ClickToolbarButton(9);
+            Module1::CopySelection(f.host());
         QCOMPARE(f.fake->clipboardText, QStringLiteral("before"));
         QCOMPARE(box()->Tag, QString());
     }
@@ -60,7 +61,7 @@ private slots:
     {
         loadText(QStringLiteral("abc"));
         select(1, 1);
-        f.main->ClickToolbarButton(8);
+        Module1::CutSelection(f.host());
         QCOMPARE(f.fake->clipboardText, QStringLiteral("b"));
         QCOMPARE(box()->Text(), QStringLiteral("ac"));
         QCOMPARE(box()->SelStart(), 1);
@@ -113,7 +114,7 @@ private slots:
         f.fake->clipboardText = clip;
         f.fake->clipboardHasText = hasText;
         select(start, length);
-        f.main->ClickToolbarButton(10);
+        Module1::PasteClipboard(f.host());
         QCOMPARE(box()->Text(), after);
         QCOMPARE(box()->SelStart(), caret);
         QCOMPARE(box()->Tag, marked ? QStringLiteral("CHANGE") : QString());

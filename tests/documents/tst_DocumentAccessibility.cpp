@@ -2,7 +2,6 @@
 // is named after its document, the menus that show a check mark say they can be checked, and the
 // text box's right-button menu is in the program's kana.
 #include "DocumentFixture.h"
-#include "app/frmMDI.h"
 #include "tests/common/ChildWords.h"
 #include "tests/common/TestApp.h"
 
@@ -79,11 +78,6 @@ private slots:
         QVERIFY(item);
         QVERIFY(item->state().checkable);
         QVERIFY(item->state().checked);
-        // The main window's own toolbar switch, seen while no document is open.
-        QAccessibleInterface* mainItem =
-            accessibleItem(qobject_cast<QMenu*>(f.main->mnuToolBar->parent()), f.main->mnuToolBar);
-        QVERIFY(mainItem);
-        QVERIFY(mainItem->state().checkable);
     }
 
     void textBoxMenuIsInKana()

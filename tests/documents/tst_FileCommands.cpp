@@ -58,7 +58,7 @@ private slots:
     {
         frmEdit* doc = f.active();
         doc->txtEdit->SetText(QStringLiteral("abc"));
-        f.main->ClickToolbarButton(3);
+        Module1::SaveDocument(f.host(), doc);
         QCOMPARE(f.fake->dialogCalls.size(), 1);
         QCOMPARE(f.fake->dialogCalls[0].kind, QStringLiteral("save"));
         QCOMPARE(f.fake->dialogCalls[0].flags, 0x806);
@@ -135,15 +135,6 @@ private slots:
         QCOMPARE(f.fake->dialogCalls[1].proposedFileName, oldFile);
         doc->mnuSave->trigger();
         QCOMPARE(f.fake->dialogCalls[2].proposedFileName, newFile);
-    }
-
-    void toolbarNewIgnoresALeftOverName()
-    {
-        Module1::OpenFileName = f.path(QStringLiteral("whatever.txt"));
-        DocumentFixture::writeBytes(Module1::OpenFileName, "text");
-        f.main->ClickToolbarButton(1);
-        QCOMPARE(f.active()->Caption(), NoName);
-        QCOMPARE(f.active()->txtEdit->Text(), QString());
     }
 
     // A file a Linux program wrote: its lines show, and saves and saves under a new name write LF

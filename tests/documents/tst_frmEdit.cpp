@@ -1,22 +1,17 @@
-// The document window: its load, menus, change handling, close rules, the last-document rule,
-// the header option, the toolbar switch, the window list and CloseAllDocuments.
+// The document window: its load, menus, change handling, close rules, the header option and
+// CloseAllDocuments. How the main window wires it in is tested with the main window.
 #include "DocumentFixture.h"
-#include "search/frmReplaceStr.h"
 #include "tests/common/TestApp.h"
 
 #include <QAction>
-#include <QDialog>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
-#include <QMenuBar>
 #include <QScrollBar>
-#include <QSignalSpy>
 
 namespace {
 
 const QString NoName = QStringLiteral("なまえ　なし");
-const QList<int> DocumentButtons = {3, 5, 6, 8, 9, 10};
 
 QStringList menuTexts(const QList<QMenu*>& menus)
 {
@@ -58,7 +53,6 @@ private slots:
         QCOMPARE(doc->txtEdit->Text(), QString());
         QCOMPARE(doc->txtEdit->Tag, QString());
         QCOMPARE(doc->HelpFileName, QStringLiteral("fudemoko.chm"));
-        QCOMPARE(f.main->PanelText(4), QStringLiteral("ﾌｧｲﾙ名 ： なまえ　なし"));
         auto* frame = qobject_cast<QMdiSubWindow*>(doc->parentWidget());
         QVERIFY(frame && frame->isMaximized());
         // The text box fills the window.
@@ -111,11 +105,6 @@ private slots:
         for (QMenu* menu : doc->MenuBarMenus())
             for (QAction* a : menu->actions())
                 QVERIFY(!a->isChecked());
-        // The main window's menu bar shows this window's menus.
-        QList<QAction*> shown = f.main->menuBar()->actions();
-        QCOMPARE(shown.size(), 5);
-        for (int i = 0; i < 5; ++i)
-            QCOMPARE(shown[i]->menu(), doc->MenuBarMenus()[i]);
     }
 
     void typingSetsTheMarkAndTheItemsFollowTheText()
@@ -158,7 +147,6 @@ private slots:
         QCOMPARE(Module1::OpenFileName, QString());
         QCOMPARE(doc->mnuCut->isEnabled(), itemsOn);
         QCOMPARE(doc->mnuReplace->isEnabled(), itemsOn);
-        QCOMPARE(f.main->PanelText(4), QStringLiteral("ﾌｧｲﾙ名 ： ") + file);
         // Closing at once asks nothing.
         QVERIFY(doc->RequestClose());
         QVERIFY(f.fake->messages.isEmpty());
@@ -252,26 +240,6 @@ private slots:
         }
     }
 
-    void lastDocumentRule()
-    {
-        frmEdit* first = f.active();
-        frmEdit* second = newDocument();
-        QVERIFY(second->RequestClose());
-        for (int i = 1; i <= 14; ++i)
-            if (f.main->ToolbarButton(i) && !f.main->ToolbarButton(i)->isSeparator())
-                QVERIFY2(f.main->ToolbarButton(i)->isEnabled(), qPrintable(QString::number(i)));
-        first->txtEdit->SetText(QStringLiteral("x"));
-        f.fake->messageAnswers = {MsgAnswer::No};
-        QVERIFY(first->RequestClose());
-        for (int i : DocumentButtons)
-            QVERIFY(!f.main->ToolbarButton(i)->isEnabled());
-        for (int i : {1, 2, 12, 14})
-            QVERIFY(f.main->ToolbarButton(i)->isEnabled());
-        newDocument();
-        for (int i : DocumentButtons)
-            QVERIFY(f.main->ToolbarButton(i)->isEnabled());
-    }
-
     void headerOptionLivesInTheFirstWindow()
     {
         frmEdit* first = f.active();
@@ -299,8 +267,7 @@ private slots:
     {
         frmEdit* second = newDocument();
         QVERIFY(FirstDocumentWindow()->RequestClose());
-        for (int i : DocumentButtons)
-            QVERIFY(f.main->ToolbarButton(i)->isEnabled());
+        QVERIFY(f.main->DocumentButtonsEnabled());
         second->headme->trigger();
         frmEdit* fresh = FirstDocumentWindow();
         QVERIFY(fresh && fresh != second);
@@ -308,69 +275,6 @@ private slots:
         QVERIFY(!second->headme->isChecked());
         QCOMPARE(f.active(), fresh);
         QCOMPARE(fresh->Caption(), NoName);
-    }
-
-    void toolbarSwitchPerWindow()
-    {
-        frmEdit* a = f.active();
-        frmEdit* b = newDocument();
-        a->mnuToolBar->trigger();
-        QVERIFY(!f.main->ToolbarVisible());
-        QVERIFY(f.main->mnuToolBar->isChecked());
-        b->mnuToolBar->trigger();
-        QVERIFY(a->mnuToolBar->isChecked());
-        QVERIFY(b->mnuToolBar->isChecked());
-        QVERIFY(!f.main->mnuToolBar->isChecked());
-        QVERIFY(f.main->ToolbarVisible());
-    }
-
-    void windowListMenu()
-    {
-        frmEdit* a = f.active();
-        const QString file = f.path(QStringLiteral("b & c.txt"));
-        DocumentFixture::writeBytes(file, "b");
-        frmEdit* b = f.open(file);
-        emit b->mnuWindow->aboutToShow();
-        QList<QAction*> items = b->mnuWindow->actions();
-        QCOMPARE(items.size(), 5);
-        QVERIFY(items[2]->isSeparator());
-        QCOMPARE(items[3]->text(), NoName);
-        QVERIFY(!items[3]->isChecked());
-        QCOMPARE(items[4]->text(), QString(file).replace(QStringLiteral("&"), QStringLiteral("&&")));
-        QVERIFY(items[4]->isChecked());
-        items[3]->trigger();
-        QCOMPARE(f.active(), a);
-        QCOMPARE(f.main->PanelText(4), QStringLiteral("ﾌｧｲﾙ名 ： ") + NoName);
-        QCOMPARE(f.main->menuBar()->actions().first()->menu(), a->mnuFile);
-        // Shown again, the list is rebuilt, not appended to.
-        emit a->mnuWindow->aboutToShow();
-        emit a->mnuWindow->aboutToShow();
-        QCOMPARE(a->mnuWindow->actions().size(), 5);
-        QVERIFY(a->mnuWindow->actions()[3]->isChecked());
-    }
-
-    void cascadeAndTile()
-    {
-        newDocument();
-        newDocument();
-        f.active()->mnuTile->trigger();
-        const QList<QMdiSubWindow*> frames = f.main->mdiArea()->subWindowList(QMdiArea::CreationOrder);
-        QCOMPARE(frames.size(), 3);
-        const int width = f.main->mdiArea()->viewport()->width();
-        for (int i = 0; i < frames.size(); ++i) {
-            QVERIFY(!frames[i]->isMaximized());
-            QCOMPARE(frames[i]->width(), width);
-            if (i > 0)
-                QVERIFY(frames[i]->y() > frames[i - 1]->y());
-        }
-        f.active()->mnuCascade->trigger();
-        QVERIFY(frames[1]->x() > frames[0]->x());
-        QVERIFY(frames[1]->y() > frames[0]->y());
-        // The text box keeps filling its window.
-        for (QMdiSubWindow* frame : frames) {
-            auto* doc = qobject_cast<frmEdit*>(frame->widget());
-            QCOMPARE(doc->txtEdit->size(), doc->size());
-        }
     }
 
     void rightButtonOnTheSurfaceOpensTheEditMenu()
@@ -381,81 +285,6 @@ private slots:
         QTest::mousePress(doc, Qt::RightButton, {}, QPoint(5, 5));
         QTRY_VERIFY(doc->mnuEdit->isVisible());
         doc->mnuEdit->close();
-    }
-
-    void shortcutsActOnTheActiveWindowOnlyAndBeatTheBoxKeys()
-    {
-        frmEdit* a = f.active();
-        a->txtEdit->SetText(QStringLiteral("aaa"));
-        frmEdit* b = newDocument();
-        b->txtEdit->SetText(QStringLiteral("abc"));
-        b->txtEdit->SetSelStart(3);
-        QVERIFY(QTest::qWaitForWindowActive(f.main));
-        b->txtEdit->setFocus();
-        QSignalSpy saveA(a->mnuUpdate, &QAction::triggered);
-        QSignalSpy saveB(b->mnuUpdate, &QAction::triggered);
-        QTest::keyClick(b->txtEdit, Qt::Key_S, Qt::ControlModifier);
-        QCOMPARE(saveB.count(), 1);
-        QCOMPARE(saveA.count(), 0);
-        // Ctrl+H opens the replace dialog and erases nothing.
-        QTest::keyClick(b->txtEdit, Qt::Key_H, Qt::ControlModifier);
-        QVERIFY(frmReplaceStr::instance());
-        QCOMPARE(b->txtEdit->Text(), QStringLiteral("abc"));
-        frmReplaceStr::instance()->close();
-    }
-
-    void exitWithTwoUnchangedWindows()
-    {
-        newDocument();
-        f.fake->messageAnswers = {MsgAnswer::No};
-        f.active()->mnuExit->trigger();
-        QCOMPARE(DocumentFixture::openDocuments().size(), 0);
-        QCOMPARE(f.fake->messages.size(), 1);
-        QCOMPARE(f.fake->messages[0].text, QStringLiteral("おわりにしますか？\r"));
-        QCOMPARE(f.fake->messages[0].style, MsgStyle::YesNoQuestion);
-        QCOMPARE(f.fake->messages[0].title, QStringLiteral("おわり"));
-        QCOMPARE(f.endCalls, 0);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QCOMPARE(f.main->menuBar()->actions().first()->menu()->title(), QStringLiteral("ファイル(&F)"));
-        QCOMPARE(f.main->menuBar()->actions().size(), 3);
-        for (int i : DocumentButtons)
-            QVERIFY(!f.main->ToolbarButton(i)->isEnabled());
-    }
-
-    void exitStopsAtARefusedWindow()
-    {
-        frmEdit* a = f.active();
-        frmEdit* b = newDocument();
-        b->txtEdit->SetText(QStringLiteral("keep me"));
-        f.fake->messageAnswers = {MsgAnswer::Cancel, MsgAnswer::Yes, MsgAnswer::Cancel};
-        b->mnuExit->trigger();
-        // B refused, so the walk stopped: A got no close request then.
-        QCOMPARE(f.fake->messages.size(), 3);
-        QCOMPARE(f.fake->messages[0].title, NoName);
-        QCOMPARE(f.fake->messages[1].title, QStringLiteral("おわり"));
-        // Yes to the exit question asked every window in turn: unchanged A went, B asked again
-        // and Cancel kept it, with its text, and the program running.
-        QCOMPARE(f.fake->messages[2].text, QStringLiteral("ほぞんしますか？"));
-        QCOMPARE(DocumentFixture::openDocuments(), (QList<frmEdit*>{b}));
-        QCOMPARE(b->txtEdit->Text(), QStringLiteral("keep me"));
-        QCOMPARE(b->txtEdit->Tag, QStringLiteral("CHANGE"));
-        QCOMPARE(f.endCalls, 0);
-        Q_UNUSED(a);
-    }
-
-    void exitWithADialogLoadedLastClosesOnlyTheLastDocument()
-    {
-        frmEdit* a = f.active();
-        frmEdit* b = newDocument();
-        frmEdit* c = newDocument();
-        QDialog dialog(f.main);
-        Forms::Loaded(&dialog);
-        f.fake->messageAnswers = {MsgAnswer::No};
-        c->mnuExit->trigger();
-        QCOMPARE(DocumentFixture::openDocuments(), (QList<frmEdit*>{a, b}));
-        QCOMPARE(f.fake->messages.size(), 1);
-        QCOMPARE(f.fake->messages[0].title, QStringLiteral("おわり"));
-        Forms::Unloaded(&dialog);
     }
 
     void closeAllWalksFromTheLastLoaded()
@@ -469,32 +298,6 @@ private slots:
         QCOMPARE(f.fake->messages.size(), 2);
         QCOMPARE(f.fake->messages[0].title, b->Caption());
         QCOMPARE(DocumentFixture::openDocuments().size(), 0);
-    }
-
-    void panelFollowsActivationOnly()
-    {
-        frmEdit* a = f.active();
-        frmEdit* b = newDocument();
-        b->txtEdit->SetText(QStringLiteral("b"));
-        const QString file = f.path(QStringLiteral("b.txt"));
-        f.fake->fileAnswers.append(file);
-        b->mnuSave->trigger();
-        QCOMPARE(b->Caption(), file);
-        QCOMPARE(f.main->PanelText(4), QStringLiteral("ﾌｧｲﾙ名 ： ") + NoName);
-        f.main->mdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(a->parentWidget()));
-        f.main->mdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(b->parentWidget()));
-        QCOMPARE(f.main->PanelText(4), QStringLiteral("ﾌｧｲﾙ名 ： ") + file);
-    }
-
-    void helpItemPassesTheWindowAndTheBareName()
-    {
-        frmEdit* doc = f.active();
-        doc->helpme->trigger();
-        QCOMPARE(f.fake->helpCalls.size(), 1);
-        QCOMPARE(f.fake->helpCalls[0].owner, doc);
-        QCOMPARE(f.fake->helpCalls[0].file, QStringLiteral("fudemoko.chm"));
-        QCOMPARE(f.fake->helpCalls[0].command, 0);
-        QCOMPARE(f.fake->helpCalls[0].data, 0);
     }
 };
 

@@ -1,17 +1,28 @@
 #pragma once
-// The main window with its first document window over a given platform, for print and
-// preview tests; everything is closed without questions afterwards.
+// A host with its first document window over a given platform, for print and preview tests;
+// the documents' print, preview and printer set-up items run the printing commands, as in the
+// main window. Everything is closed without questions afterwards.
 #include "documents/Module1.h"
 #include "documents/TextBox.h"
 #include "documents/frmEdit.h"
-#include "tests/common/MainWindowFixture.h"
+#include "printing/PrintDocument.h"
+#include "printing/frmPreview.h"
+#include "tests/common/DocumentHostFixture.h"
 
+#include <QAction>
 #include <QtTest>
 
-class PrintingFixture : public MainWindowFixture {
+class PrintingFixture : public DocumentHostFixture {
 public:
     frmEdit* Start(const QString& text = QString())
     {
+        documentWiring = [](DocumentHost& host, frmEdit* document) {
+            QObject::connect(document->mnuPrintSetting, &QAction::triggered, document,
+                             [&host] { Module1::PrinterSetup(host); });
+            QObject::connect(document->mnuPreview, &QAction::triggered, document, [&host] { ShowPreview(host); });
+            QObject::connect(document->mnuPrint, &QAction::triggered, document,
+                             [&host] { Module1::PrintDocument(host); });
+        };
         startMainWindow();
         frmEdit* doc = main->ActiveDocument();
         doc->txtEdit->SetText(text);
@@ -34,5 +45,9 @@ public:
             FlipHeaderOption(*main);
     }
 
-    void Finish() { stopMainWindow(); }
+    void Finish()
+    {
+        delete frmPreview::instance();
+        stopMainWindow();
+    }
 };

@@ -27,8 +27,6 @@ namespace {
 // or not the machine runs one.
 const bool g_noPrintSystem = qputenv("CUPS_SERVER", "/nonexistent/fudemoko-no-cups.sock");
 
-const QString NoPrinterText = QStringLiteral("プリンタが　つながって　いません");
-
 // The scripted platform with the real printer in it when asked.
 class PrinterPlatform : public FakePlatform {
 public:
@@ -130,7 +128,7 @@ private slots:
     {
         QTest::addColumn<int>("command");
         QTest::newRow("print item of the document window") << 0;
-        QTest::newRow("print button of the toolbar") << 1;
+        QTest::newRow("print command, as the toolbar runs it") << 1;
         QTest::newRow("preview, then its print item") << 2;
         QTest::newRow("preview") << 3;
     }
@@ -142,8 +140,6 @@ private slots:
         platform->realPrinter = true;
         frmEdit* doc = StartWithText(Lines(120));
         const Snapshot before = Take(doc);
-        // Start-up told the child already.
-        QCOMPARE(fixture.main->PanelText(1), NoPrinterText);
 
         // Without a printer the job cannot begin: Qt says so, the program says nothing.
         if (command != 3)
@@ -153,7 +149,7 @@ private slots:
             doc->mnuPrint->trigger();
             break;
         case 1:
-            fixture.main->ClickToolbarButton(6);
+            Module1::PrintDocument(fixture.host());
             break;
         default: {
             doc->mnuPreview->trigger();
@@ -181,7 +177,6 @@ private slots:
         QVERIFY(platform->messages.isEmpty());
         QVERIFY(!platform->qtPrinter.JobActive());
         QVERIFY(fixture.main->isEnabled());
-        QCOMPARE(fixture.main->PanelText(1), NoPrinterText);
         Check(before);
         // Nothing was printed into a file by accident either.
         QVERIFY(platform->qtPrinter.qPrinter().outputFileName().isEmpty()
@@ -281,7 +276,7 @@ private slots:
             platform->messageAnswers = {answer};
         const QString text = doc->txtEdit->Text();
         QPointer<frmEdit> printed = doc;
-        QPointer<frmMDI> main = fixture.main;
+        QPointer<TestDocumentHost> main = fixture.main;
 
         int pass = 0;
         platform->onDoEvents = [&] {

@@ -264,7 +264,6 @@ private slots:
         QFETCH(bool, confirm);
         fixture.Start(QStringLiteral("abc"));
         fixture.main->CommonDialog1.CancelError = true;
-        const QString panel = fixture.main->PanelText(1);
         fake->printSetupConfirms = confirm;
         fixture.main->ActiveDocument()->mnuPrintSetting->trigger();
         QCOMPARE(fake->dialogCalls.size(), 1);
@@ -273,7 +272,6 @@ private slots:
         QVERIFY(!fixture.main->CommonDialog1.CancelError);
         QVERIFY(fake->fakePrinter.drawn.isEmpty());
         QVERIFY(fake->messages.isEmpty());
-        QCOMPARE(fixture.main->PanelText(1), panel);
     }
 };
 

@@ -1,14 +1,17 @@
 #pragma once
-// A main window with its first document window and the scripted platform, for the find and
-// replace dialog tests.
+// A host with its first document window and the scripted platform, for the find and replace
+// dialog tests. The documents' find and replace items open the dialogs, as in the main window.
 #include "documents/Module1.h"
 #include "documents/TextBox.h"
 #include "documents/frmEdit.h"
 #include "platform/Forms.h"
 #include "platform/Twips.h"
+#include "search/frmFindStr.h"
+#include "search/frmReplaceStr.h"
+#include "tests/common/DocumentHostFixture.h"
 #include "tests/common/FakePlatform.h"
-#include "tests/common/MainWindowFixture.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDialog>
 #include <QMdiArea>
@@ -20,13 +23,17 @@
 
 #include <memory>
 
-class SearchDialogFixture : public MainWindowFixture {
+class SearchDialogFixture : public DocumentHostFixture {
 public:
     std::unique_ptr<FakePlatform> fake;
 
     void start()
     {
         fake = std::make_unique<FakePlatform>();
+        documentWiring = [](DocumentHost& host, frmEdit* document) {
+            QObject::connect(document->mnuFind, &QAction::triggered, document, [&host] { ShowFindDialog(host); });
+            QObject::connect(document->mnuReplace, &QAction::triggered, document, [&host] { ShowReplaceDialog(host); });
+        };
         startMainWindow();
         QVERIFY(QTest::qWaitForWindowExposed(main));
     }

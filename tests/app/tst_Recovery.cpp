@@ -1,12 +1,14 @@
 // Unsaved text kept against a killed program: the recovery file's format, the files a running
 // program writes and removes, and what the next start opens again.
-#include "DocumentFixture.h"
+#include "app/frmMDI.h"
 #include "core/RecoveryFile.h"
 #include "core/TextFile.h"
 #include "documents/RecoverySession.h"
 #include "documents/RecoveryWriter.h"
+#include "tests/common/MainWindowFixture.h"
 #include "tests/common/SmallDisk.h"
 #include "tests/common/TestApp.h"
+#include "tests/documents/DocumentFixture.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -107,7 +109,7 @@ mode_t modeOf(const QString& path)
 class tst_Recovery : public QObject {
     Q_OBJECT
 
-    DocumentFixture f;
+    DocumentFixtureOn<MainWindowFixture> f;
     std::unique_ptr<QTemporaryDir> base;
     // What a program killed now would leave for the next start.
     std::unique_ptr<QTemporaryDir> afterKill;

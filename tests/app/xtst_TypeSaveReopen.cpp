@@ -1,14 +1,16 @@
 // In a real window: type Japanese text, save it through the menu's own key, close the window,
 // open the file again and find the same text.
-#include "DocumentFixture.h"
+#include "app/frmMDI.h"
+#include "tests/common/MainWindowFixture.h"
 #include "tests/common/TestApp.h"
+#include "tests/documents/DocumentFixture.h"
 
 #include <QMdiSubWindow>
 
 class xtst_TypeSaveReopen : public QObject {
     Q_OBJECT
 
-    DocumentFixture f;
+    DocumentFixtureOn<MainWindowFixture> f;
 
 private slots:
     void init() { f.start(); }
