@@ -57,10 +57,10 @@ QByteArray DocumentRecovery::snapshot() const
 
 QByteArray DocumentRecovery::Snapshot(const QTextDocument& document, const RecoveryFile::Record& header)
 {
-    // The document is read piece by piece straight into the file's bytes: the one copy of the
+    // The document is read block by block straight into the file's bytes: the one copy of the
     // text is the one the writer needs, and checking and writing it happen on the writer's
     // thread.
-    DocumentProgramText text(document);
+    DocumentProgramTextByBlocks text(document);
     // Each block separator becomes CR LF: one unit more per line.
     const qsizetype units = qsizetype(document.characterCount()) + document.blockCount() + header.caption.size();
     return RecoveryFile::SerializeBody(header, text, 2 * units + 256);

@@ -3,8 +3,10 @@
 // line.
 #include "core/DocumentText.h"
 #include "core/FindText.h"
+#include "core/RecoveryFile.h"
 #include "core/TextFile.h"
 #include "documents/DocumentPieces.h"
+#include "documents/DocumentRecovery.h"
 #include "documents/TextBox.h"
 #include "tests/common/TestApp.h"
 
@@ -198,6 +200,25 @@ private slots:
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadOnly));
         QVERIFY(file.readAll() == whole.bytes);
+    }
+
+    // The recovery file holds the program's text too, after an edit inside a long line.
+    void recoveryFileHasNoJoins()
+    {
+        QString text =
+            QStringLiteral("いち\r\n") + repeated(QStringLiteral("abcかきく"), 5 * Block + 3) + QStringLiteral("\r\n");
+        TextBox box;
+        box.SetText(QString(text));
+        box.SetSelStart(2 * Block);
+        box.SetSelText(QStringLiteral("に\r\n"));
+        text.insert(2 * Block, QStringLiteral("に\r\n"));
+        const QByteArray body =
+            DocumentRecovery::Snapshot(*box.document(), {3, QStringLiteral("long.txt"), QString(), 0, 0});
+        const std::optional<RecoveryFile::Record> record = RecoveryFile::Parse(body + RecoveryFile::CheckOf(body));
+        QVERIFY(record);
+        QVERIFY(record->text == text);
+        QCOMPARE(record->caption, QStringLiteral("long.txt"));
+        QCOMPARE(record->order, 3);
     }
 
     // Keys at a join act on the characters beside it, as on any other place of the line.
