@@ -94,45 +94,141 @@ bool isLeadByte(unsigned char b)
     return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
 }
 
+// How every byte and byte pair of the code page reads, asked of iconv once, so that a text is
+// decoded by looking its bytes up: several times iconv's speed, with iconv's result exactly.
+class DecodeTable {
+public:
+    DecodeTable()
+        : m_pair(0x10000, 0)
+    {
+        Converter converter(Utf16, CodePage);
+        // Without the code page nothing is known; files in it are then refused.
+        if (!converter.ok())
+            return;
+        // Anything else than one unit, an incomplete or an invalid sequence is no code page this
+        // table can describe: iconv then decodes it.
+        bool described = true;
+        for (int byte = 0; byte < 0x100; ++byte) {
+            const char single = static_cast<char>(byte);
+            char16_t unit = 0;
+            const Outcome outcome = convert(converter, &single, 1, unit);
+            if (outcome == Outcome::OneUnit)
+                m_single[byte] = {Kind::Single, unit};
+            else if (outcome == Outcome::Incomplete)
+                m_single[byte] = {Kind::Lead, 0};
+            else
+                described = described && outcome == Outcome::Invalid;
+        }
+        for (int lead = 0; lead < 0x100; ++lead) {
+            if (m_single[lead].kind != Kind::Lead)
+                continue;
+            for (int trail = 0; trail < 0x100; ++trail) {
+                const char pair[2] = {static_cast<char>(lead), static_cast<char>(trail)};
+                char16_t unit = 0;
+                const Outcome outcome = convert(converter, pair, 2, unit);
+                if (outcome == Outcome::OneUnit && unit != 0)
+                    m_pair[lead << 8 | trail] = unit;
+                else
+                    described = described && outcome == Outcome::Invalid;
+            }
+        }
+        m_usable = described;
+    }
+
+    // False when iconv lacks the code page or reads it in a way the table cannot hold.
+    bool usable() const { return m_usable; }
+    // The unit of a double-byte code; 0 when the two bytes form no character.
+    char16_t pair(unsigned char lead, unsigned char trail) const { return m_pair[lead << 8 | trail]; }
+
+    // `size` bytes into `out` (room for `size` units); returns the units written. As iconv reads
+    // them: a byte that is no character alone and forms none with the next becomes its stand-in.
+    qsizetype decode(const unsigned char* in, qsizetype size, char16_t* out) const
+    {
+        char16_t* const start = out;
+        for (qsizetype i = 0; i < size;) {
+            const unsigned char byte = in[i];
+            const Single entry = m_single[byte];
+            if (Q_LIKELY(entry.kind == Kind::Single)) {
+                *out++ = entry.unit;
+                ++i;
+                continue;
+            }
+            const char16_t unit = entry.kind == Kind::Lead && i + 1 < size ? pair(byte, in[i + 1]) : 0;
+            if (unit != 0) {
+                *out++ = unit;
+                i += 2;
+            } else {
+                *out++ = char16_t(0xDC00 + byte);
+                ++i;
+            }
+        }
+        return out - start;
+    }
+
+private:
+    enum class Kind : unsigned char { Invalid, Single, Lead };
+    struct Single {
+        Kind kind = Kind::Invalid;
+        char16_t unit = 0;
+    };
+    enum class Outcome { OneUnit, Incomplete, Invalid, Other };
+
+    // What iconv makes of exactly these bytes.
+    static Outcome convert(Converter& converter, const char* bytes, size_t size, char16_t& unit)
+    {
+        const char* in = bytes;
+        size_t inLeft = size;
+        char16_t units[2] = {};
+        char* out = reinterpret_cast<char*>(units);
+        size_t outLeft = sizeof units;
+        const int error = converter.run(in, inLeft, out, outLeft);
+        const size_t written = (sizeof units - outLeft) / sizeof(char16_t);
+        if (error == 0 && written == 1) {
+            unit = units[0];
+            return Outcome::OneUnit;
+        }
+        if (written == 0 && in == bytes)
+            return error == EINVAL ? Outcome::Incomplete : error == EILSEQ ? Outcome::Invalid : Outcome::Other;
+        return Outcome::Other;
+    }
+
+    Single m_single[0x100];
+    std::vector<char16_t> m_pair;
+    bool m_usable = false;
+};
+
+const DecodeTable& decodeTable()
+{
+    static const DecodeTable table;
+    return table;
+}
+
 // Every double-byte code of the code page with the character it stands for. A few characters
 // have two or three codes (the NEC and the IBM extensions); writing picks one of them.
 class DoubleByteCodes {
 public:
     DoubleByteCodes()
-        : m_character(0x10000, 0)
-        , m_held(0x10000, false)
+        : m_held(0x10000, false)
     {
-        Converter converter(Utf16, CodePage);
-        // Without the code page no double-byte code is known; files in it are then refused.
-        if (!converter.ok())
-            return;
+        const DecodeTable& table = decodeTable();
         for (int lead = 0x81; lead <= 0xFC; ++lead) {
             for (int trail = 0x40; trail <= 0xFC; ++trail) {
-                const char pair[2] = {static_cast<char>(lead), static_cast<char>(trail)};
-                const char* in = pair;
-                size_t inLeft = sizeof pair;
-                char16_t unit = 0;
-                char* out = reinterpret_cast<char*>(&unit);
-                size_t outLeft = sizeof unit;
-                // Both bytes into exactly one unit: a code of its own, not two characters.
-                if (converter.run(in, inLeft, out, outLeft) != 0 || outLeft != 0)
+                const char16_t unit = table.pair(static_cast<unsigned char>(lead), static_cast<unsigned char>(trail));
+                if (unit == 0)
                     continue;
-                const uint16_t code = static_cast<uint16_t>(lead << 8 | trail);
-                m_character[code] = unit;
-                m_codes[unit].append(code);
+                m_codes[unit].append(static_cast<uint16_t>(lead << 8 | trail));
                 m_held[unit] = true;
             }
         }
     }
 
     // True when the two bytes read as one character.
-    bool isPair(unsigned char lead, unsigned char trail) const { return m_character[lead << 8 | trail] != 0; }
+    bool isPair(unsigned char lead, unsigned char trail) const { return decodeTable().pair(lead, trail) != 0; }
     QList<uint16_t> codesOf(char16_t c) const { return m_codes.value(c); }
     // True when a double-byte code reads as `c`.
     bool holds(char16_t c) const { return m_held[c]; }
 
 private:
-    std::vector<char16_t> m_character;
     std::vector<bool> m_held;
     QHash<char16_t, QList<uint16_t>> m_codes;
 };
@@ -279,8 +375,7 @@ QString Decode(QByteArrayView bytes)
     QString text(bytes.size(), Qt::Uninitialized);
     if (bytes.isEmpty())
         return text;
-    Converter converter(Utf16, CodePage);
-    if (!converter.ok()) {
+    if (!Converter(Utf16, CodePage).ok()) {
         // Only ASCII reads the same without the code page; every other byte is kept as its
         // stand-in, so nothing is lost if the text is ever written back.
         for (qsizetype i = 0; i < bytes.size(); ++i) {
@@ -289,12 +384,33 @@ QString Decode(QByteArrayView bytes)
         }
         return text;
     }
+    const DecodeTable& table = decodeTable();
+    if (!table.usable())
+        return Detail::DecodeByIconv(bytes);
+    const qsizetype size = table.decode(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(),
+                                        reinterpret_cast<char16_t*>(text.data()));
+    text.truncate(size);
+    return text;
+}
 
+QByteArray Encode(QStringView text)
+{
+    QByteArray bytes;
+    Detail::Cp932Encoder().Append(text, bytes);
+    return bytes;
+}
+
+namespace Detail {
+
+QString DecodeByIconv(QByteArrayView bytes)
+{
+    QString text(bytes.size(), Qt::Uninitialized);
+    Converter converter(Utf16, CodePage);
     const char* in = bytes.data();
     size_t inLeft = static_cast<size_t>(bytes.size());
     char* out = reinterpret_cast<char*>(text.data());
     size_t outLeft = static_cast<size_t>(text.size()) * sizeof(char16_t);
-    while (inLeft > 0) {
+    while (converter.ok() && inLeft > 0) {
         const int error = converter.run(in, inLeft, out, outLeft);
         if (error == 0)
             break;
@@ -309,15 +425,6 @@ QString Decode(QByteArrayView bytes)
     text.truncate(static_cast<qsizetype>((out - reinterpret_cast<char*>(text.data())) / sizeof(char16_t)));
     return text;
 }
-
-QByteArray Encode(QStringView text)
-{
-    QByteArray bytes;
-    Detail::Cp932Encoder().Append(text, bytes);
-    return bytes;
-}
-
-namespace Detail {
 
 void UseCodePageName(const char* name)
 {

@@ -155,6 +155,9 @@ private:
 
 // True when code page 932 writes every character of `text` so that it reads back as itself.
 bool Cp932Holds(QStringView text);
+// Decode through iconv itself, a call per run of valid bytes; Decode gives the same by table
+// lookup wherever the table can describe the code page.
+QString DecodeByIconv(QByteArrayView bytes);
 // The iconv name used for code page 932 from now on ("CP932"); for tests of a system without it.
 void UseCodePageName(const char* name);
 

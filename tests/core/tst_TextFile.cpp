@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -180,6 +181,29 @@ private slots:
             QVERIFY(text);
             QVERIFY(TextFile::Write(file, *text));
             QCOMPARE(readBytes(file), expected);
+        }
+    }
+
+    // Decoding looks bytes up in a table taken from iconv; it must read every byte, every pair
+    // (a pair cut by the end of the text included) and runs of valid and invalid bytes mixed
+    // exactly as iconv reads them.
+    void decodingAgreesWithIconv()
+    {
+        QByteArray bytes(2, '\0');
+        for (int code = 0; code < 0x10000; ++code) {
+            bytes[0] = char(code >> 8);
+            bytes[1] = char(code & 0xFF);
+            QCOMPARE(TextFile::Decode(bytes), TextFile::Detail::DecodeByIconv(bytes));
+            QCOMPARE(TextFile::Decode(bytes.first(1)), TextFile::Detail::DecodeByIconv(bytes.first(1)));
+        }
+        // Lead bytes often, so that pairs and broken pairs meet in every order.
+        const QByteArray alphabet("\x81\x82\x9f\xe0\xfc\xfd\x80\xa0\xa1\xdf\x40\x7e\x7f\xa0\x5c\x0d\x0a a");
+        QRandomGenerator random(20261213);
+        for (int round = 0; round < 2000; ++round) {
+            QByteArray text(random.bounded(1, 300), '\0');
+            for (char& byte : text)
+                byte = random.bounded(3) ? alphabet[random.bounded(int(alphabet.size()))] : char(random.bounded(256));
+            QCOMPARE(TextFile::Decode(text), TextFile::Detail::DecodeByIconv(text));
         }
     }
 
