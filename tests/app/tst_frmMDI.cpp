@@ -326,6 +326,42 @@ private Q_SLOTS:
         QTRY_VERIFY(active->txtEdit->hasFocus());
     }
 
+    void windowLeftBehindStaysBehindTheMaximisedOne_data()
+    {
+        QTest::addColumn<bool>("backToTheFirst");
+        QTest::newRow("a new document") << false;
+        QTest::newRow("back to the first document") << true;
+    }
+
+    // The area hands the maximised state on to the window that becomes active; the one left
+    // behind leaves that state too, and must not come up over the one the child types in.
+    void windowLeftBehindStaysBehindTheMaximisedOne()
+    {
+        QFETCH(bool, backToTheFirst);
+        startMainWindow();
+        QVERIFY(QTest::qWaitForWindowExposed(main));
+        frmEdit* first = main->ActiveDocument();
+        Module1::NewDocument(*main);
+        frmEdit* active = main->ActiveDocument();
+        QVERIFY(active && active != first);
+        if (backToTheFirst) {
+            main->ActivateDocument(first);
+            active = first;
+        }
+        // What the state changes queued has run.
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+
+        QMdiArea* area = main->mdiArea();
+        QCOMPARE(main->ActiveDocument(), active);
+        QCOMPARE(area->currentSubWindow()->widget(), static_cast<QWidget*>(active));
+        QVERIFY(area->currentSubWindow()->isMaximized());
+        QCOMPARE(area->subWindowList(QMdiArea::StackingOrder).last(), area->currentSubWindow());
+        const QPoint middle = area->viewport()->rect().center();
+        QWidget* shown = area->viewport()->childAt(middle);
+        QVERIFY(shown && active->isAncestorOf(shown));
+    }
+
     void statusPanelsShowDateAndTime()
     {
         startMainWindow();
