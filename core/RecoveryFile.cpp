@@ -25,31 +25,14 @@ constexpr qsizetype CheckSize = 8;
 
 // FNV-1a over every byte: fast enough for a 20 MB file on the writer's thread, and any cut or
 // stray byte changes it.
-quint64 checkValue(QByteArrayView bytes)
+constexpr quint64 CheckStart = 0xcbf29ce484222325ULL;
+quint64 checkValue(QByteArrayView bytes, quint64 hash = CheckStart)
 {
-    quint64 hash = 0xcbf29ce484222325ULL;
     for (const char byte : bytes) {
         hash ^= static_cast<unsigned char>(byte);
         hash *= 0x100000001b3ULL;
     }
     return hash;
-}
-
-// How a QDataStream holds a string: its size in bytes (32 bits), then UTF-16 big-endian.
-void appendText(QByteArray& bytes, TextPieces& text)
-{
-    const qsizetype sizeAt = bytes.size();
-    bytes.append(4, '\0');
-    constexpr qsizetype Room = 32 * 1024;
-    char16_t units[Room];
-    qsizetype count = 0;
-    while (const qsizetype n = text.Read(units, Room)) {
-        const qsizetype at = bytes.size();
-        bytes.resize(at + 2 * n);
-        qToBigEndian<char16_t>(units, n, bytes.data() + at);
-        count += n;
-    }
-    qToBigEndian<quint32>(quint32(2 * count), bytes.data() + sizeAt);
 }
 
 bool checkHolds(QByteArrayView bytes)
@@ -63,57 +46,119 @@ bool checkHolds(QByteArrayView bytes)
     return stored == checkValue(body);
 }
 
-// The file but its check value; `text` null for a null string.
-QByteArray withoutCheck(const Record& record, TextPieces* text, qsizetype sizeHint)
+// The file's bytes on their way to a sink, gathered into pieces of a useful size, with the check
+// value of all of them kept up to date.
+class CheckedOutput {
+public:
+    explicit CheckedOutput(const ByteSink& out)
+        : m_out(out)
+    {
+        m_piece.reserve(PieceSize);
+    }
+    bool append(QByteArrayView bytes)
+    {
+        m_check = checkValue(bytes, m_check);
+        m_piece.append(bytes);
+        return m_piece.size() < PieceSize || flush();
+    }
+    // The check value last, then everything still gathered.
+    bool finish()
+    {
+        quint64 check = m_check;
+        for (qsizetype i = 0; i < CheckSize; ++i) {
+            m_piece.append(char(check & 0xFF));
+            check >>= 8;
+        }
+        return flush();
+    }
+
+private:
+    static constexpr qsizetype PieceSize = 256 * 1024;
+    bool flush()
+    {
+        const bool taken = m_out(m_piece);
+        m_piece.resize(0);
+        return taken;
+    }
+
+    const ByteSink& m_out;
+    QByteArray m_piece;
+    quint64 m_check = CheckStart;
+};
+
+// How a QDataStream holds a string: its size in bytes (32 bits), then UTF-16 big-endian. The
+// size is counted first, in a pass of its own.
+bool appendText(CheckedOutput& out, TextPieces& text)
 {
-    QByteArray bytes(Magic, MagicSize);
-    bytes.reserve(std::max(sizeHint, MagicSize) + CheckSize);
-    QDataStream out(&bytes, QIODevice::Append);
+    constexpr qsizetype Room = 32 * 1024;
+    char16_t units[Room];
+    qsizetype count = 0;
+    while (const qsizetype n = text.Read(units, Room))
+        count += n;
+    text.Restart();
+    char size[4];
+    qToBigEndian<quint32>(quint32(2 * count), size);
+    if (!out.append(QByteArrayView(size, sizeof size)))
+        return false;
+    char bytes[2 * Room];
+    qsizetype written = 0;
+    while (const qsizetype n = text.Read(units, Room)) {
+        qToBigEndian<char16_t>(units, n, bytes);
+        if (!out.append(QByteArrayView(bytes, 2 * n)))
+            return false;
+        written += n;
+    }
+    return written == count;  // a text that changed under the reading is no file to keep
+}
+
+// The data-stream bytes of `write`'s values.
+template <class Write> QByteArray streamed(Write write)
+{
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
     out.setVersion(QDataStream::Qt_6_0);
-    const bool crLf = record.lineEnds == int(TextFile::LineEnds::CrLf);
-    out << (crLf ? FirstFormatVersion : LineEndsFormatVersion) << record.order << qint32(record.encoding)
-        << record.caption;
-    if (!text) {
-        out << QString();
-    } else {
-        out.setDevice(nullptr);
-        // The text read piece by piece, exactly as `out << record.text` would write it.
-        appendText(bytes, *text);
-        out.setDevice(nullptr);
-    }
-    if (!crLf) {
-        QDataStream after(&bytes, QIODevice::Append);
-        after.setVersion(QDataStream::Qt_6_0);
-        after << qint32(record.lineEnds);
-    }
+    write(out);
     return bytes;
+}
+
+// The file to `out`; `text` null for a null string.
+bool writeFile(const Record& record, TextPieces* text, const ByteSink& sink)
+{
+    CheckedOutput out(sink);
+    const bool crLf = record.lineEnds == int(TextFile::LineEnds::CrLf);
+    const QByteArray header = streamed([&](QDataStream& stream) {
+        stream << (crLf ? FirstFormatVersion : LineEndsFormatVersion) << record.order << qint32(record.encoding)
+               << record.caption;
+        if (!text)
+            stream << QString();
+    });
+    if (!out.append(QByteArrayView(Magic, MagicSize)) || !out.append(header))
+        return false;
+    // The text read piece by piece, exactly as `stream << record.text` would write it.
+    if (text && !appendText(out, *text))
+        return false;
+    if (!crLf && !out.append(streamed([&](QDataStream& stream) { stream << qint32(record.lineEnds); })))
+        return false;
+    return out.finish();
 }
 
 }  // namespace
 
 QByteArray Serialize(const Record& record)
 {
+    QByteArray bytes;
+    bytes.reserve(MagicSize + 64 + 2 * (record.caption.size() + record.text.size()) + CheckSize);
     StringPieces text(record.text);
-    QByteArray bytes = withoutCheck(record, record.text.isNull() ? nullptr : &text,
-                                    MagicSize + 64 + 2 * (record.caption.size() + record.text.size()));
-    bytes.append(CheckOf(bytes));
+    writeFile(record, record.text.isNull() ? nullptr : &text, [&bytes](QByteArrayView piece) {
+        bytes.append(piece);
+        return true;
+    });
     return bytes;
 }
 
-QByteArray SerializeBody(const Record& record, TextPieces& text, qsizetype sizeHint)
+bool WriteTo(const Record& record, TextPieces& text, const ByteSink& out)
 {
-    return withoutCheck(record, &text, sizeHint);
-}
-
-QByteArray CheckOf(QByteArrayView body)
-{
-    quint64 check = checkValue(body);
-    QByteArray out(CheckSize, Qt::Uninitialized);
-    for (qsizetype i = 0; i < CheckSize; ++i) {
-        out[i] = char(check & 0xFF);
-        check >>= 8;
-    }
-    return out;
+    return writeFile(record, &text, out);
 }
 
 std::optional<Record> Parse(QByteArrayView bytes)

@@ -5,6 +5,8 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
+
+#include <functional>
 #include <optional>
 
 class TextPieces;
@@ -23,12 +25,14 @@ struct Record {
 // with (one UTF-16 unit per byte at most), its caption and the rest with room to spare.
 constexpr qint64 LargestFile = qint64(2) * 128 * 1024 * 1024 + 1024 * 1024;
 
+// Where a file's bytes go, a piece at a time; false when a piece could not be taken.
+using ByteSink = std::function<bool(QByteArrayView)>;
+
 QByteArray Serialize(const Record& record);
-// The file without its check value, with the text read from `text` instead of record.text, so
-// that no string holds the whole text on the way. `sizeHint`: the expected size in bytes.
-QByteArray SerializeBody(const Record& record, TextPieces& text, qsizetype sizeHint = 0);
-// The check value that ends the file whose other bytes are `body`.
-QByteArray CheckOf(QByteArrayView body);
+// The whole file (its check value last) to `out` a piece at a time, with the text read from
+// `text` instead of record.text: no buffer ever holds the whole file. `text` is read twice, as
+// its size comes before it. False as soon as `out` refuses a piece.
+bool WriteTo(const Record& record, TextPieces& text, const ByteSink& out);
 // Nothing when the bytes are not a whole, undamaged recovery file.
 std::optional<Record> Parse(QByteArrayView bytes);
 

@@ -87,9 +87,14 @@ void DocumentJoins::changed(int position, int removed, int added)
 }
 
 WithoutJoins::WithoutJoins(RawPieces& raw, int from, const DocumentJoins* joins)
+    : WithoutJoins(raw, from, joins ? &joins->Positions() : nullptr)
+{
+}
+
+WithoutJoins::WithoutJoins(RawPieces& raw, int from, const QList<int>* joinPositions)
     : m_raw(raw)
     , m_from(from)
-    , m_joins(joins ? &joins->Positions() : nullptr)
+    , m_joins(joinPositions)
 {
     Restart();
 }

@@ -45,6 +45,8 @@ private:
 class WithoutJoins : public RawPieces {
 public:
     WithoutJoins(RawPieces& raw, int from, const DocumentJoins* joins);
+    // With the join positions taken from a DocumentJoins earlier (Positions()).
+    WithoutJoins(RawPieces& raw, int from, const QList<int>* joinPositions);
     QStringView Next() override;
     void Restart() override;
 

@@ -1,7 +1,9 @@
 #include "documents/DocumentRecovery.h"
 
+#include "core/DocumentText.h"
 #include "core/RecoveryFile.h"
-#include "documents/DocumentPieces.h"
+#include "core/TextPieces.h"
+#include "documents/DocumentJoins.h"
 #include "documents/RecoverySession.h"
 #include "documents/TextBox.h"
 #include "documents/frmEdit.h"
@@ -49,21 +51,26 @@ void DocumentRecovery::write()
     m_fileWritten = true;
 }
 
-QByteArray DocumentRecovery::snapshot() const
+RecoveryWriter::Content DocumentRecovery::snapshot() const
 {
     return Snapshot(*m_document.txtEdit->document(),
                     {m_order, m_document.Caption(), QString(), int(m_document.Encoding()), int(m_document.LineEnds())});
 }
 
-QByteArray DocumentRecovery::Snapshot(const QTextDocument& document, const RecoveryFile::Record& header)
+RecoveryWriter::Content DocumentRecovery::Snapshot(const QTextDocument& document, const RecoveryFile::Record& header)
 {
-    // The document is read block by block straight into the file's bytes: the one copy of the
-    // text is the one the writer needs, and checking and writing it happen on the writer's
-    // thread.
-    DocumentProgramTextByBlocks text(document);
-    // Each block separator becomes CR LF: one unit more per line.
-    const qsizetype units = qsizetype(document.characterCount()) + document.blockCount() + header.caption.size();
-    return RecoveryFile::SerializeBody(header, text, 2 * units + 256);
+    // The one copy of the text is the document's raw text, taken at memory speed; the writer's
+    // thread makes the file's bytes from it a piece at a time, so they never stand whole beside
+    // it. (Reading the document block by block instead would hold the window thread about
+    // fifteen times as long.)
+    const DocumentJoins* joins = DocumentJoins::Of(document);
+    return [header, raw = document.toRawText(),
+            joinPositions = joins ? joins->Positions() : QList<int>()](const RecoveryFile::ByteSink& out) {
+        StringPieces pieces(raw);
+        WithoutJoins joined(pieces, 0, &joinPositions);
+        DocumentText::ProgramPieces text(joined);
+        return RecoveryFile::WriteTo(header, text, out);
+    };
 }
 
 void DocumentRecovery::Activated()

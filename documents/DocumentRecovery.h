@@ -4,6 +4,7 @@
 // file is at most about two seconds behind the typing, and a child typing without a pause does
 // not cause a write per key). The file goes when the document is saved or its window closes.
 #include "core/RecoveryFile.h"
+#include "documents/RecoveryWriter.h"
 
 #include <QByteArray>
 #include <QObject>
@@ -33,13 +34,12 @@ public:
     // The window became the active one.
     void Activated();
 
-    // The recovery file of `document` with the caption, order and encoding of `header`, but its
-    // check value (RecoveryFile::SerializeBody), read from the document now.
-    static QByteArray Snapshot(const QTextDocument& document, const RecoveryFile::Record& header);
+    // The recovery file of `document` as it stands now, with the caption, order, encoding and
+    // line ends of `header`; its bytes are made when it is written.
+    static RecoveryWriter::Content Snapshot(const QTextDocument& document, const RecoveryFile::Record& header);
 
 private:
-    // The recovery file's bytes but its check value, read from the document now.
-    QByteArray snapshot() const;
+    RecoveryWriter::Content snapshot() const;
     void changed();
     void write();
     void remove();

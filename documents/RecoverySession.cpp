@@ -206,22 +206,24 @@ QString RecoverySession::fileName(const QString& id) const
     return id + FileSuffix;
 }
 
-void RecoverySession::Write(const QString& id, QByteArray body)
+void RecoverySession::Write(const QString& id, RecoveryWriter::Content file)
 {
     if (m_writer)
-        m_writer->Put(fileName(id), std::move(body), true);
+        m_writer->Put(fileName(id), std::move(file));
 }
 
-void RecoverySession::WriteNow(const QString& id, QByteArray body)
+void RecoverySession::WriteNow(const QString& id, RecoveryWriter::Content file)
 {
-    Write(id, std::move(body));
+    Write(id, std::move(file));
     Wait();
 }
 
 void RecoverySession::WriteNow(const QString& id, const RecoveryFile::Record& record)
 {
-    StringPieces text(record.text);
-    WriteNow(id, RecoveryFile::SerializeBody(record, text));
+    WriteNow(id, [record](const RecoveryFile::ByteSink& out) {
+        StringPieces text(record.text);
+        return RecoveryFile::WriteTo(record, text, out);
+    });
 }
 
 void RecoverySession::Remove(const QString& id)
@@ -233,7 +235,7 @@ void RecoverySession::Remove(const QString& id)
 void RecoverySession::SetActive(const QString& id)
 {
     if (m_writer)
-        m_writer->Put(ActiveFile, id.toUtf8(), false);
+        m_writer->Put(ActiveFile, id.toUtf8());
 }
 
 void RecoverySession::Wait()

@@ -10,6 +10,7 @@
 // trusted: only regular files of the program's own are read, no link is followed, and anything
 // else is set aside into damaged/ or left alone.
 #include "core/RecoveryFile.h"
+#include "documents/RecoveryWriter.h"
 
 #include <QByteArray>
 #include <QLockFile>
@@ -17,8 +18,6 @@
 
 #include <chrono>
 #include <memory>
-
-class RecoveryWriter;
 
 class RecoverySession {
 public:
@@ -52,11 +51,11 @@ public:
     QString NewId();
     qint64 NextOrder() { return ++m_lastOrder; }
 
-    // Replaces the recovery file `id` with `body` (RecoveryFile::SerializeBody of the document)
+    // Replaces the recovery file `id` with `file` (DocumentRecovery::Snapshot of the document)
     // later, on the writer's thread; a write of `id` still waiting is dropped for it.
-    void Write(const QString& id, QByteArray body);
+    void Write(const QString& id, RecoveryWriter::Content file);
     // The same, waiting until it was tried (for a program that is told to end).
-    void WriteNow(const QString& id, QByteArray body);
+    void WriteNow(const QString& id, RecoveryWriter::Content file);
     // The same with the record's own text.
     void WriteNow(const QString& id, const RecoveryFile::Record& record);
     // Removes the recovery file `id`, after the writes asked before.

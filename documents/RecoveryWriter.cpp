@@ -45,12 +45,16 @@ void RecoveryWriter::queue(const QString& name, Job job)
     m_changed.notify_all();
 }
 
-void RecoveryWriter::Put(const QString& name, QByteArray bytes, bool checked)
+void RecoveryWriter::Put(const QString& name, Content content)
 {
     Job job;
-    job.bytes = std::move(bytes);
-    job.checked = checked;
+    job.content = std::move(content);
     queue(name, std::move(job));
+}
+
+void RecoveryWriter::Put(const QString& name, QByteArray bytes)
+{
+    Put(name, [bytes = std::move(bytes)](const RecoveryFile::ByteSink& out) { return out(bytes); });
 }
 
 void RecoveryWriter::Remove(const QString& name)
@@ -133,7 +137,7 @@ bool RecoveryWriter::perform(const QString& name, const Job& job) const
     const bool written = SafeFile::ReplaceWith(
         path,
         [&job](SafeFile::Output& out) {
-            return out.Write(job.bytes) && (!job.checked || out.Write(RecoveryFile::CheckOf(job.bytes)));
+            return job.content([&out](QByteArrayView bytes) { return out.Write(bytes); });
         },
         options);
     if (!written)

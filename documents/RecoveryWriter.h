@@ -3,6 +3,8 @@
 // never waits for the disk. Each file has at most one write waiting: a newer one replaces it, so
 // a slow disk never makes the queue grow. A write that fails leaves the previous file as it was
 // and is tried again a moment later, unless a newer one came first.
+#include "core/RecoveryFile.h"
+
 #include <QByteArray>
 #include <QHash>
 #include <QString>
@@ -26,9 +28,15 @@ public:
     RecoveryWriter(const RecoveryWriter&) = delete;
     RecoveryWriter& operator=(const RecoveryWriter&) = delete;
 
-    // Replaces the file `name` with `bytes`, followed by their check value when `checked`
-    // (RecoveryFile::CheckOf): a complete, synced and verified file or none (mode 0600).
-    void Put(const QString& name, QByteArray bytes, bool checked);
+    // A file's contents, given to `out` a piece at a time when the file is written (on the
+    // writer's thread, perhaps more than once); false to give up.
+    using Content = std::function<bool(const RecoveryFile::ByteSink& out)>;
+
+    // Replaces the file `name` with `content`: a complete, synced and verified file or none
+    // (mode 0600).
+    void Put(const QString& name, Content content);
+    // The same with the bytes themselves.
+    void Put(const QString& name, QByteArray bytes);
     // Removes the file `name` (after any write of it asked before).
     void Remove(const QString& name);
     // Waits until everything asked so far has been tried at least once; from any thread. False
@@ -41,8 +49,7 @@ public:
 
 private:
     struct Job {
-        QByteArray bytes;
-        bool checked = false;
+        Content content;
         bool remove = false;
         bool tried = false;  // failed once already, counted as done
         std::chrono::steady_clock::time_point notBefore;

@@ -7,6 +7,7 @@
 #include "core/TextFile.h"
 #include "documents/DocumentPieces.h"
 #include "documents/DocumentRecovery.h"
+#include "documents/RecoveryWriter.h"
 #include "documents/TextBox.h"
 #include "tests/common/TestApp.h"
 
@@ -202,23 +203,30 @@ private slots:
         QVERIFY(file.readAll() == whole.bytes);
     }
 
-    // The recovery file holds the program's text too, after an edit inside a long line.
+    // The recovery file holds the program's text too, after an edit inside a long line; its
+    // bytes (over 256 KB, so given in several pieces) are those of the whole record.
     void recoveryFileHasNoJoins()
     {
         QString text =
-            QStringLiteral("いち\r\n") + repeated(QStringLiteral("abcかきく"), 5 * Block + 3) + QStringLiteral("\r\n");
+            QStringLiteral("いち\r\n") + repeated(QStringLiteral("abcかきく"), 40 * Block + 3) + QStringLiteral("\r\n");
         TextBox box;
         box.SetText(QString(text));
         box.SetSelStart(2 * Block);
         box.SetSelText(QStringLiteral("に\r\n"));
         text.insert(2 * Block, QStringLiteral("に\r\n"));
-        const QByteArray body =
-            DocumentRecovery::Snapshot(*box.document(), {3, QStringLiteral("long.txt"), QString(), 0, 0});
-        const std::optional<RecoveryFile::Record> record = RecoveryFile::Parse(body + RecoveryFile::CheckOf(body));
-        QVERIFY(record);
-        QVERIFY(record->text == text);
-        QCOMPARE(record->caption, QStringLiteral("long.txt"));
-        QCOMPARE(record->order, 3);
+        const RecoveryWriter::Content file =
+            DocumentRecovery::Snapshot(*box.document(), {3, QStringLiteral("long.txt"), QString(), 0, 1});
+        box.SetText(QStringLiteral("later"));  // the snapshot keeps the text as it was
+        QByteArray bytes;
+        QVERIFY(file([&bytes](QByteArrayView piece) {
+            bytes.append(piece);
+            return true;
+        }));
+        QCOMPARE(bytes, RecoveryFile::Serialize({3, QStringLiteral("long.txt"), text, 0, 1}));
+        // A piece the disk does not take ends the writing.
+        int offered = 0;
+        QVERIFY(!file([&offered](QByteArrayView) { return ++offered == 1; }));
+        QCOMPARE(offered, 2);
     }
 
     // Keys at a join act on the characters beside it, as on any other place of the line.

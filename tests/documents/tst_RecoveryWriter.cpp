@@ -1,6 +1,5 @@
 // The recovery writer behind a slow disk: each file has at most one write waiting, a newer one
 // replaces it (its bytes are let go at once), and the newest always lands.
-#include "core/RecoveryFile.h"
 #include "documents/RecoveryWriter.h"
 
 #include <QSemaphore>
@@ -31,7 +30,7 @@ private Q_SLOTS:
             goOn.acquire();  // the disk is slow
         };
         RecoveryWriter writer(folder.path());
-        writer.Put(QStringLiteral("a.recovery"), QByteArray("one"), true);
+        writer.Put(QStringLiteral("a.recovery"), QByteArray("one"));
         started.acquire();  // the writer is busy with the first one
 
         // Many newer texts of the same document while the disk is slow: one waits at a time.
@@ -39,9 +38,9 @@ private Q_SLOTS:
         for (int i = 0; i < 100; ++i) {
             QByteArray bytes = QByteArray("text ") + QByteArray::number(i);
             kept.append(bytes);
-            writer.Put(QStringLiteral("a.recovery"), bytes, true);
+            writer.Put(QStringLiteral("a.recovery"), bytes);
         }
-        writer.Put(QStringLiteral("b.recovery"), QByteArray("other"), false);
+        writer.Put(QStringLiteral("b.recovery"), QByteArray("other"));
         // Every replaced one was let go by the writer: this test holds its only copy.
         for (int i = 0; i < 99; ++i)
             QVERIFY2(kept[i].isDetached(), qPrintable(QString::number(i)));
@@ -57,7 +56,7 @@ private Q_SLOTS:
         }
         QFile a(folder.filePath(QStringLiteral("a.recovery")));
         QVERIFY(a.open(QIODevice::ReadOnly));
-        QCOMPARE(a.readAll(), QByteArray("text 99") + RecoveryFile::CheckOf("text 99"));
+        QCOMPARE(a.readAll(), QByteArray("text 99"));
         QFile b(folder.filePath(QStringLiteral("b.recovery")));
         QVERIFY(b.open(QIODevice::ReadOnly));
         QCOMPARE(b.readAll(), QByteArray("other"));

@@ -90,42 +90,6 @@ private slots:
         }
     }
 
-    // The block reader hands out the raw text from any position exactly as the whole copy does:
-    // empty lines, a text ending in a line break, surrogates split by an edit, and pieces that
-    // end inside a long text.
-    void blockReaderGivesTheRawTextFromEveryPosition()
-    {
-        QRandomGenerator random(20261213);
-        const QStringList pieces = {QStringLiteral("ね"),      QStringLiteral("a"),     QStringLiteral("\r\n"),
-                                    QStringLiteral("\n"),      units({0xD83D, 0xDE00}), units({0x2029}),
-                                    QStringLiteral("\r\n\r\n")};
-        TextBox box;
-        for (int round = 0; round < 40; ++round) {
-            QString text;
-            const int count = round == 0 ? 0 : random.bounded(round < 30 ? 20 : 30'000);
-            for (int i = 0; i < count; ++i)
-                text += pieces[random.bounded(int(pieces.size()))];
-            box.SetText(text);
-            for (int edit = 0; edit < 3; ++edit) {
-                box.SetSelStart(random.bounded(box.TextLength() + 1));
-                box.SetSelText(pieces[random.bounded(int(pieces.size()))]);
-            }
-            const QString raw = box.document()->toRawText();
-            const int step = raw.size() > 1000 ? 997 : 1;
-            for (int from = 0; from <= raw.size() + 1; from += step) {
-                DocumentBlockPieces reader(*box.document(), from);
-                QString read;
-                for (int pass = 0; pass < 2; ++pass) {  // the second after Restart
-                    read.clear();
-                    for (QStringView piece = reader.Next(); !piece.isEmpty(); piece = reader.Next())
-                        read += piece;
-                    reader.Restart();
-                }
-                QVERIFY2(read == raw.mid(from), qPrintable(QStringLiteral("text %1 from %2").arg(hex(raw)).arg(from)));
-            }
-        }
-    }
-
     // The box's find reads the document itself, from the line of the start on; it must give
     // what FindText gives on the whole text, also after edits have cut the document's storage
     // into many pieces, for searches across line ends and for every start.
