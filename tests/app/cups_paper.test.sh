@@ -9,7 +9,7 @@
 set -uo pipefail
 
 build="${2:?build folder}"
-driver="$build/tests/printing_drv_PaperMatch"
+driver="$build/tests/app_drv_PaperMatch"
 ppd=/usr/share/ppd/cupsfilters/Generic-PDF_Printer-PDF.ppd
 
 work="$(mktemp -d /tmp/fudemoko-paper.XXXXXX)"

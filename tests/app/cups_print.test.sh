@@ -7,7 +7,7 @@
 set -uo pipefail
 
 build="${2:?build folder}"
-driver="$build/tests/printing_drv_CupsPrint"
+driver="$build/tests/app_drv_CupsPrint"
 queue="fudemoko-test"
 
 work="$(mktemp -d /tmp/fudemoko-cups.XXXXXX)"
