@@ -1,8 +1,8 @@
 // The preview on manuscript paper of a 10 MB text must cost no more than 1.5 times the normal
 // preview of the same text: both lay the whole text out once and draw the first page.
 #include "BenchReport.h"
+#include "PreviewBench.h"
 
-#include "core/DocumentSource.h"
 #include "core/ManuscriptLayout.h"
 #include "platform/JapaneseEnvironment.h"
 #include "platform/PicturePageSurface.h"
@@ -13,31 +13,19 @@
 
 #include <QApplication>
 #include <QPageSize>
-#include <QRandomGenerator>
 
 #include <benchmark/benchmark.h>
 
 namespace {
 
-// About `bytes` of Japanese text as a Shift_JIS file holds it (two bytes a character): an
-// essay's sentences with small kana, marks and brackets, in lines of 10 to 120 characters.
+// About `bytes` of an essay's sentences with small kana, marks and brackets.
 QString EssayText(qint64 bytes)
 {
-    const QString words =
+    return PreviewBench::JapaneseText(
         QStringLiteral("きょうは　がっこうで　えを　かきました。「じょうずだね」と　せんせいが　いいました。"
                        "あしたは　えんそくに　いきます。おべんとうは　おにぎりと　たまごやきです。"
-                       "ケーキ、ジュース……たのしみです。2026ねん　4がつ　山川田村花火学校先生友達");
-    QRandomGenerator rng(2026);
-    QString text;
-    text.reserve(int(bytes / 2) + 200);
-    while (text.size() * 2 < bytes) {
-        const int length = 10 + rng.bounded(111);
-        const int start = rng.bounded(int(words.size()));
-        for (int i = 0; i < length; ++i)
-            text += words[(start + i) % words.size()];
-        text += QStringLiteral("\r\n");
-    }
-    return text;
+                       "ケーキ、ジュース……たのしみです。2026ねん　4がつ　山川田村花火学校先生友達"),
+        2026, bytes);
 }
 
 const QString& Text10M()
@@ -46,14 +34,10 @@ const QString& Text10M()
     return t;
 }
 
-class BenchDocument : public DocumentSource {
-public:
-    QString FontName() const override { return QStringLiteral("ＭＳ 明朝"); }
-    double FontSize() const override { return 14.25; }
-    QString TakeText() override { return Text10M(); }
-    QString Caption() override { return QStringLiteral("/home/こども/さくぶん.txt"); }
-    bool HeaderOption() override { return true; }
-};
+PreviewBench::Document EssayDocument()
+{
+    return PreviewBench::Document(Text10M(), QStringLiteral("/home/こども/さくぶん.txt"));
+}
 
 QSizeF A4Twips()
 {
@@ -64,37 +48,6 @@ QSizeF A4Twips()
     return QSizeF(printer.InnerWidth(), printer.InnerHeight());
 }
 
-class BenchPages : public PreviewPageSet {
-public:
-    explicit BenchPages(QSizeF sizeTwips)
-        : m_first(sizeTwips)
-        , m_measuring(sizeTwips)
-    {
-        m_first.SetScaleMode(ScaleMode::Millimeters);
-        m_measuring.SetKeepDrawing(false);
-    }
-    PageSurface& FirstPage() override { return m_first; }
-    PageSurface& MeasuringPage() override
-    {
-        m_measuring.SetFontName(m_first.FontName());
-        m_measuring.SetFontSize(m_first.FontSize());
-        m_measuring.SetScaleMode(ScaleMode::Millimeters);
-        return m_measuring;
-    }
-
-private:
-    PicturePageSurface m_first;
-    PicturePageSurface m_measuring;
-};
-
-// The page shown first, made like page 1.
-void PrepareShownPage(PicturePageSurface& page)
-{
-    page.SetFontName(BenchDocument().FontName());
-    page.SetFontSize(BenchDocument().FontSize());
-    page.SetScaleMode(ScaleMode::Millimeters);
-}
-
 int g_normalPages = 0;
 int g_manuscriptPages = 0;
 qint64 g_characters = 0;
@@ -103,12 +56,12 @@ void BM_NormalPreview10M(benchmark::State& state)
 {
     for (auto _ : state) {
         const QSizeF size = A4Twips();
-        BenchPages pages(size);
-        BenchDocument document;
+        PreviewBench::Pages pages(size);
+        PreviewBench::Document document = EssayDocument();
         PreviewLayout layout;
         Module1::BuildPreviewPages(pages, document, layout);
         PicturePageSurface shown(size);
-        PrepareShownPage(shown);
+        PreviewBench::PreparePage(shown);
         layout.DrawPage(1, shown);
         shown.ByteSize();
         g_normalPages = layout.PageCount();
@@ -119,11 +72,11 @@ void BM_ManuscriptPreview10M(benchmark::State& state)
 {
     for (auto _ : state) {
         A4Twips();
-        BenchDocument document;
+        PreviewBench::Document document = EssayDocument();
         ManuscriptPreview preview;
         BuildManuscriptPreview(document, preview);
         PicturePageSurface shown(preview.PageSizeTwips());
-        PrepareShownPage(shown);
+        PreviewBench::PreparePage(shown);
         preview.DrawPage(1, shown);
         shown.ByteSize();
         g_manuscriptPages = preview.PageCount();
@@ -138,8 +91,7 @@ BENCHMARK(BM_ManuscriptPreview10M)->Unit(benchmark::kMillisecond)->Iterations(2)
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM",
-            qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
+    PreviewBench::DefaultToOffscreen();
     QApplication app(argc, argv);
     SetUpJapaneseEnvironment(app);
     Text10M();

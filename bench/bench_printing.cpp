@@ -2,6 +2,7 @@
 // text, the recorded preview pages must stay small, and the preview of a 50 MB document must
 // cost little more time than finding its page breaks and little memory.
 #include "BenchReport.h"
+#include "PreviewBench.h"
 
 #include "app/frmMDI.h"
 #include "core/PageLayout.h"
@@ -10,7 +11,6 @@
 #include "printing/PicturePage.h"
 #include "printing/frmPreview.h"
 
-#include "core/DocumentSource.h"
 #include "documents/Module1.h"
 #include "platform/JapaneseEnvironment.h"
 #include "platform/PicturePageSurface.h"
@@ -23,7 +23,6 @@
 #include <QDir>
 #include <QFile>
 #include <QPageSize>
-#include <QRandomGenerator>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -34,25 +33,14 @@
 
 namespace {
 
-// About `bytes` of Japanese text as a Shift_JIS file holds it (two bytes a character): lines
-// of 10 to 120 characters, some longer than a printed line, ended by CR LF.
+// About `bytes` of a child's story, with kanji.
 QString JapaneseText(qint64 bytes)
 {
-    const QString words =
+    return PreviewBench::JapaneseText(
         QStringLiteral("きょうは　がっこうで　えを　かきました。せんせいが　ほめてくれたので　うれしかったです。"
                        "あしたは　えんそくに　いきます。おべんとうは　おにぎりと　たまごやきです。"
-                       "山川田村花火学校先生友達日本語漢字読書作文");
-    QRandomGenerator rng(12345);
-    QString text;
-    text.reserve(int(bytes / 2) + 200);
-    while (text.size() * 2 < bytes) {
-        const int length = 10 + rng.bounded(111);
-        const int start = rng.bounded(int(words.size()));
-        for (int i = 0; i < length; ++i)
-            text += words[(start + i) % words.size()];
-        text += QStringLiteral("\r\n");
-    }
-    return text;
+                       "山川田村花火学校先生友達日本語漢字読書作文"),
+        12345, bytes);
 }
 
 const QString& Text100K()
@@ -67,45 +55,10 @@ const QString& Text1M()
     return t;
 }
 
-class BenchDocument : public DocumentSource {
-public:
-    explicit BenchDocument(const QString& text)
-        : m_text(text)
-    {
-    }
-    QString FontName() const override { return QStringLiteral("ＭＳ 明朝"); }
-    double FontSize() const override { return 14.25; }
-    QString TakeText() override { return m_text; }
-    QString Caption() override { return QStringLiteral("/home/こども/ながい　おはなし.txt"); }
-    bool HeaderOption() override { return true; }
-
-private:
-    QString m_text;
-};
-
-// Preview pages without a window: page 1 and the page that finds the breaks.
-class BenchPages : public PreviewPageSet {
-public:
-    explicit BenchPages(QSizeF sizeTwips)
-        : m_first(sizeTwips)
-        , m_measuring(sizeTwips)
-    {
-        m_first.SetScaleMode(ScaleMode::Millimeters);
-        m_measuring.SetKeepDrawing(false);
-    }
-    PageSurface& FirstPage() override { return m_first; }
-    PageSurface& MeasuringPage() override
-    {
-        m_measuring.SetFontName(m_first.FontName());
-        m_measuring.SetFontSize(m_first.FontSize());
-        m_measuring.SetScaleMode(ScaleMode::Millimeters);
-        return m_measuring;
-    }
-
-private:
-    PicturePageSurface m_first;
-    PicturePageSurface m_measuring;
-};
+PreviewBench::Document StoryDocument(const QString& text)
+{
+    return PreviewBench::Document(text, QStringLiteral("/home/こども/ながい　おはなし.txt"));
+}
 
 QTemporaryDir& WorkDir()
 {
@@ -134,8 +87,8 @@ double g_bytesPerPage1M = 0;
 
 void BuildPreview(const QString& text, PreviewLayout& layout)
 {
-    BenchPages pages(PageTwips());
-    BenchDocument document(text);
+    PreviewBench::Pages pages(PageTwips());
+    PreviewBench::Document document = StoryDocument(text);
     Module1::BuildPreviewPages(pages, document, layout);
 }
 
@@ -148,9 +101,7 @@ void MeasurePageBytes()
     qint64 bytes = 0;
     for (int page = 1; page <= layout.PageCount(); ++page) {
         PicturePageSurface surface(PageTwips());
-        surface.SetFontName(BenchDocument(QString()).FontName());
-        surface.SetFontSize(BenchDocument(QString()).FontSize());
-        surface.SetScaleMode(ScaleMode::Millimeters);
+        PreviewBench::PreparePage(surface);
         layout.DrawPage(page, surface);
         bytes += surface.ByteSize();
     }
@@ -246,9 +197,7 @@ void BM_Layout50M(benchmark::State& state)
         printer.SetScaleMode(ScaleMode::Twips);
         PicturePageSurface page(QSizeF(printer.InnerWidth(), printer.InnerHeight()));
         page.SetKeepDrawing(false);
-        page.SetFontName(QStringLiteral("ＭＳ 明朝"));
-        page.SetFontSize(14.25);
-        page.SetScaleMode(ScaleMode::Millimeters);
+        PreviewBench::PreparePage(page);
         printer.SetScaleMode(ScaleMode::Millimeters);
         Module1::MeasurePage(printer, page);
         // The layout alone: the same page breaks found on a page that keeps no drawing.
@@ -280,7 +229,7 @@ void BM_Preview1M(benchmark::State& state)
 void PrintPdf(const QString& text)
 {
     QtPrinter& printer = PdfPrinter();
-    BenchDocument document(text);
+    PreviewBench::Document document = StoryDocument(text);
     Module1::PrintRun(printer, document);
 }
 
@@ -309,8 +258,7 @@ BENCHMARK(BM_Layout50M)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM",
-            qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
+    PreviewBench::DefaultToOffscreen();
     QApplication app(argc, argv);
     SetUpJapaneseEnvironment(app);
     // Warm the texts up outside the timings.

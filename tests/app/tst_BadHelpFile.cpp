@@ -6,21 +6,16 @@
 #include "tests/common/FakePlatform.h"
 #include "tests/common/MainWindowFixture.h"
 #include "tests/common/TestApp.h"
+#include "tests/documents/BadInputWitness.h"
 #include "tests/documents/DocumentFixture.h"
 
-#include <QBuffer>
 #include <QDir>
-#include <QImage>
 #include <QProcess>
-#include <QRandomGenerator>
 #include <QtTest>
 
 #include <csignal>
 
 namespace {
-
-const QString ChangeMark = QStringLiteral("CHANGE");
-const QString WitnessText = QStringLiteral("まえから　ある　ぶん");
 
 // The scripted platform with the real help window switched in on request.
 class HelpPlatform : public FakePlatform {
@@ -33,49 +28,20 @@ public:
     }
 };
 
-QByteArray pngBytes()
-{
-    QImage image(96, 96, QImage::Format_ARGB32);
-    QRandomGenerator random(932);
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            image.setPixel(x, y, random.generate());
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
+// How the help file lies in its folder for a row: not there, a file of the row's bytes, or a
+// folder of that name.
+enum class HelpFileForm { None, File, Folder };
 
 }  // namespace
 
-class tst_BadHelpFile : public QObject {
+class tst_BadHelpFile : public QObject, BadInputWitness {
     Q_OBJECT
 
     DocumentFixtureOn<MainWindowFixture> f;
     HelpPlatform* platform = nullptr;
-    QPointer<frmEdit> witness;  // a document with unsaved typed text that no bad input may touch
-
-    // The witness document must come through every row as it was.
-    void checkWitness()
-    {
-        QVERIFY2(witness, "the window with unsaved text went away");
-        QCOMPARE(witness->txtEdit->Text(), WitnessText);
-        QCOMPARE(witness->txtEdit->Tag, ChangeMark);
-        QCOMPARE(witness->Caption(), QStringLiteral("なまえ　なし"));
-    }
 
 private slots:
-    void init()
-    {
-        auto services = std::make_unique<HelpPlatform>();
-        platform = services.get();
-        f.start(std::move(services));
-        witness = f.active();
-        QVERIFY(witness);
-        DocumentFixture::type(witness->txtEdit, WitnessText);
-        QCOMPARE(witness->txtEdit->Tag, ChangeMark);
-    }
+    void init() { platform = startWithWitness<HelpPlatform>(f); }
 
     void cleanup()
     {
@@ -85,41 +51,38 @@ private slots:
 
     void helpFileMissingOrBroken_data()
     {
-        QTest::addColumn<int>("kind");
-        QTest::addColumn<int>("state");
-        const int missing = int(HelpReport::State::Missing);
-        const int unreadable = int(HelpReport::State::Unreadable);
-        QTest::newRow("missing help file") << 0 << missing;
-        QTest::newRow("help file that is a picture") << 1 << unreadable;
-        QTest::newRow("empty help file") << 2 << unreadable;
-        QTest::newRow("help file that is a folder") << 3 << missing;
+        QTest::addColumn<HelpFileForm>("form");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<HelpReport::State>("state");
+        const auto missing = HelpReport::State::Missing;
+        const auto unreadable = HelpReport::State::Unreadable;
+        QTest::newRow("missing help file") << HelpFileForm::None << QByteArray() << missing;
+        QTest::newRow("help file that is a picture") << HelpFileForm::File << pngBytes() << unreadable;
+        QTest::newRow("empty help file") << HelpFileForm::File << QByteArray() << unreadable;
+        QTest::newRow("help file that is a folder") << HelpFileForm::Folder << QByteArray() << missing;
         // One byte of the built help file damaged (the LZXC window size, 02 -> 00): read
         // unchecked, chmlib divides by zero.
-        QTest::newRow("help file whose reader would divide by zero") << 4 << unreadable;
+        QFile built(QStringLiteral(FUDEMOKO_BINARY_DIR "/fudemoko.chm"));
+        QVERIFY(built.open(QIODevice::ReadOnly));
+        QByteArray damaged = built.readAll();
+        const qsizetype windowSize = damaged.indexOf("LZXC") + 12;
+        QCOMPARE(damaged[windowSize], '\x02');
+        damaged[windowSize] = '\0';
+        QTest::newRow("help file whose reader would divide by zero") << HelpFileForm::File << damaged << unreadable;
     }
 
     void helpFileMissingOrBroken()
     {
-        QFETCH(int, kind);
-        QFETCH(int, state);
+        QFETCH(HelpFileForm, form);
+        QFETCH(QByteArray, bytes);
+        QFETCH(HelpReport::State, state);
         const QString helpDir = f.path(QStringLiteral("help"));
         QVERIFY(QDir().mkpath(helpDir));
         const QString helpFile = helpDir + QStringLiteral("/fudemoko.chm");
-        if (kind == 1)
-            DocumentFixture::writeBytes(helpFile, pngBytes());
-        if (kind == 2)
-            DocumentFixture::writeBytes(helpFile, QByteArray());
-        if (kind == 3)
-            QVERIFY(QDir().mkpath(helpFile));
-        if (kind == 4) {
-            QFile built(QStringLiteral(FUDEMOKO_BINARY_DIR "/fudemoko.chm"));
-            QVERIFY(built.open(QIODevice::ReadOnly));
-            QByteArray bytes = built.readAll();
-            const qsizetype windowSize = bytes.indexOf("LZXC") + 12;
-            QCOMPARE(bytes[windowSize], '\x02');
-            bytes[windowSize] = '\0';
+        if (form == HelpFileForm::File)
             DocumentFixture::writeBytes(helpFile, bytes);
-        }
+        if (form == HelpFileForm::Folder)
+            QVERIFY(QDir().mkpath(helpFile));
         platform->qtHelp = std::make_unique<QtHelpViewer>(QStringList{helpDir});
         const QString name = QStringLiteral("fudemoko.chm");
 
@@ -129,7 +92,7 @@ private slots:
         QProcess* viewer = platform->qtHelp->ProcessFor(name);
         QVERIFY(viewer);
         QTRY_VERIFY_WITH_TIMEOUT(platform->qtHelp->LastReport(name), 10000);
-        QCOMPARE(int(platform->qtHelp->LastReport(name)->state), state);
+        QCOMPARE(platform->qtHelp->LastReport(name)->state, state);
         QVERIFY(platform->qtHelp->LastReport(name)->title.contains(name));
         const qint64 viewerId = viewer->processId();
 

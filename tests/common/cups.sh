@@ -1,5 +1,5 @@
-# A private CUPS for printing tests: its own cupsd on a free port with a raw queue whose device is
-# a socket printer on 127.0.0.1, made the default; what the queue prints is kept in a file.
+# A private CUPS for the printing tests: its own cupsd on a free port of 127.0.0.1 with its folders
+# under $work/cups, and socket printers on 127.0.0.1 that keep every byte of the job they get.
 # Source it after setting `work` (a temporary folder the caller removes); call stop_cups on exit.
 # shellcheck shell=bash disable=SC2154 # work is the caller's
 
@@ -8,7 +8,9 @@ source "$(dirname "${BASH_SOURCE[0]}")/tools.sh"
 
 cupsd_pid=""
 listener_pid=""
-# The bytes the socket printer received.
+# The device URI of the latest socket printer.
+printer_uri=""
+# What start_cups's socket printer received.
 cups_received=""
 
 stop_cups() {
@@ -25,17 +27,17 @@ free_port() {
     python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'
 }
 
-# start_cups QUEUE: the scheduler, the socket printer and QUEUE, the default printer of every
-# program started afterwards (CUPS_SERVER and HOME are exported).
-start_cups() {
-    local queue="$1" cups_port printer_port user group root="$work/cups"
+# start_cupsd: the scheduler alone, with no queue; every program started afterwards asks it
+# (CUPS_SERVER and HOME, for no user printer defaults from elsewhere, are exported). Skips (or
+# fails in CI) when it cannot start.
+start_cupsd() {
+    local cups_port user group root="$work/cups"
     require_tools cupsd
     local tool
     for tool in lpadmin lpstat python3; do
         command -v "$tool" >/dev/null || { echo "FAIL: $tool is missing"; exit 1; }
     done
     cups_port="$(free_port)"
-    printer_port="$(free_port)"
     mkdir -p "$root/etc" "$root/spool/tmp" "$root/cache" "$root/state" "$root/log" "$root/home"
     chmod 755 "$work" "$root"
     chmod -R 777 "$root/spool" "$root/cache" "$root/log"
@@ -80,24 +82,28 @@ WebInterface No
 </Policy>
 CONF
     export CUPS_SERVER="127.0.0.1:$cups_port"
-    export HOME="$root/home" # no user printer defaults from elsewhere
+    export HOME="$root/home"
     cupsd -f -c "$root/etc/cupsd.conf" -s "$root/etc/cups-files.conf" >"$root/log/cupsd.out" 2>&1 &
     cupsd_pid=$!
-    local up=0
+    local _
     for _ in $(seq 1 50); do
-        if lpstat -r 2>/dev/null | grep -q "is running"; then up=1; break; fi
+        lpstat -r 2>/dev/null | grep -q "is running" && return 0
         kill -0 "$cupsd_pid" 2>/dev/null || break
         sleep 0.2
     done
-    if [ "$up" -ne 1 ]; then
-        cat "$root/log/cupsd.out" "$root/log/error_log" 2>/dev/null | tail -20
-        cupsd_pid=""
-        skip_or_fail "cupsd could not be started"
-    fi
+    cat "$root/log/cupsd.out" "$root/log/error_log" 2>/dev/null | tail -20
+    cupsd_pid=""
+    skip_or_fail "cupsd could not be started"
+}
 
-    # The socket printer: takes one connection and keeps every byte that arrives.
-    cups_received="$root/received"
-    python3 - "$printer_port" "$cups_received" <<'PY' &
+# socket_printer FILE: a printer on a free port of 127.0.0.1 that takes one job and keeps every
+# byte of it in FILE; sets printer_uri and listener_pid. The listener ends when the job has
+# arrived; one left waiting by an earlier printer is stopped first.
+socket_printer() {
+    local port
+    port="$(free_port)"
+    [ -n "$listener_pid" ] && kill "$listener_pid" 2>/dev/null
+    python3 - "$port" "$1" <<'PY' &
 import socket, sys
 server = socket.socket()
 server.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
@@ -114,10 +120,27 @@ with open(sys.argv[2], "wb") as out:
 conn.close()
 PY
     listener_pid=$!
+    printer_uri="socket://127.0.0.1:$port"
+}
 
-    lpadmin -p "$queue" -E -v "socket://127.0.0.1:$printer_port" -m raw 2>"$root/log/lpadmin.err" ||
-        { cat "$root/log/lpadmin.err"; echo "FAIL: lpadmin could not add the queue"; exit 1; }
-    lpadmin -d "$queue" || { echo "FAIL: lpadmin could not make the queue the default"; exit 1; }
+# default_queue QUEUE LPADMIN_OPTIONS...: QUEUE (made anew) printing to the latest socket printer,
+# with the driver or options given, made the default printer.
+default_queue() {
+    local queue="$1" err="$work/cups/log/lpadmin.err"
+    shift
+    lpadmin -x "$queue" 2>/dev/null
+    lpadmin -p "$queue" -E -v "$printer_uri" "$@" 2>"$err" ||
+        { cat "$err"; echo "FAIL: lpadmin could not add $queue"; exit 1; }
+    lpadmin -d "$queue" || { echo "FAIL: lpadmin could not make $queue the default"; exit 1; }
+}
+
+# start_cups QUEUE: the scheduler, a socket printer keeping its job in $cups_received, and QUEUE,
+# a raw queue to it, the default printer of every program started afterwards.
+start_cups() {
+    start_cupsd
+    cups_received="$work/cups/received"
+    socket_printer "$cups_received"
+    default_queue "$1" -m raw
 }
 
 # printout_arrived: true once the socket printer has the whole job (its listener has ended).
@@ -125,7 +148,17 @@ printout_arrived() {
     [ -n "$listener_pid" ] && ! kill -0 "$listener_pid" 2>/dev/null
 }
 
-# cups_log: the end of the scheduler's log, for a failure report.
+# wait_for_printout SECONDS: waits until the socket printer has the whole job; false when it has
+# not come by then.
+wait_for_printout() {
+    local deadline=$((SECONDS + $1))
+    until printout_arrived; do
+        [ "$SECONDS" -ge "$deadline" ] && return 1
+        sleep 0.2
+    done
+}
+
+# cups_log: the jobs and the end of the scheduler's log, for a failure report.
 cups_log() {
     lpstat -W all -o 2>/dev/null
     tail -20 "$work/cups/log/error_log" 2>/dev/null

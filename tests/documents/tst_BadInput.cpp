@@ -4,13 +4,13 @@
 // saves that fail on a read-only folder, a full disk or a vanished folder, and the close that
 // follows them; a clipboard without text. Every row: no crash, no hang, no text lost in memory or
 // on disk, and the program's own reaction. (A broken help file: tests/app/tst_BadHelpFile.)
+#include "BadInputWitness.h"
 #include "DocumentFixture.h"
 
 #include "platform/QtClipboardText.h"
 #include "tests/common/SmallDisk.h"
 #include "tests/common/TestApp.h"
 
-#include <QBuffer>
 #include <QClipboard>
 #include <QDir>
 #include <QElapsedTimer>
@@ -19,7 +19,6 @@
 #include <QImage>
 #include <QMimeData>
 #include <QProcess>
-#include <QRandomGenerator>
 #include <QScopeGuard>
 #include <QtTest>
 
@@ -29,9 +28,6 @@
 #include <sys/stat.h>
 
 namespace {
-
-const QString ChangeMark = QStringLiteral("CHANGE");
-const QString WitnessText = QStringLiteral("まえから　ある　ぶん");
 
 // The scripted platform with the real clipboard switched in on request.
 class BadInputPlatform : public FakePlatform {
@@ -91,20 +87,6 @@ QByteArray oneLongLine(qsizetype size)
     while (bytes.size() + 2 < size)
         bytes.append('x');
     bytes.append("\x82\xa8");  // お
-    return bytes;
-}
-
-QByteArray pngBytes()
-{
-    QImage image(96, 96, QImage::Format_ARGB32);
-    QRandomGenerator random(932);
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            image.setPixel(x, y, random.generate());
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
     return bytes;
 }
 
@@ -175,21 +157,11 @@ QString fromUnits(std::initializer_list<char16_t> units)
 
 }  // namespace
 
-class tst_BadInput : public QObject {
+class tst_BadInput : public QObject, BadInputWitness {
     Q_OBJECT
 
     DocumentFixture f;
     BadInputPlatform* platform = nullptr;
-    QPointer<frmEdit> witness;  // a document with unsaved typed text that no bad input may touch
-
-    // The witness document must come through every row as it was.
-    void checkWitness()
-    {
-        QVERIFY2(witness, "the window with unsaved text went away");
-        QCOMPARE(witness->txtEdit->Text(), WitnessText);
-        QCOMPARE(witness->txtEdit->Tag, ChangeMark);
-        QCOMPARE(witness->Caption(), QStringLiteral("なまえ　なし"));
-    }
 
     frmEdit* openCommand(const QString& file)
     {
@@ -200,16 +172,7 @@ class tst_BadInput : public QObject {
     }
 
 private slots:
-    void init()
-    {
-        auto services = std::make_unique<BadInputPlatform>();
-        platform = services.get();
-        f.start(std::move(services));
-        witness = f.active();
-        QVERIFY(witness);
-        DocumentFixture::type(witness->txtEdit, WitnessText);
-        QCOMPARE(witness->txtEdit->Tag, ChangeMark);
-    }
+    void init() { platform = startWithWitness<BadInputPlatform>(f); }
 
     void cleanup()
     {

@@ -2,7 +2,7 @@
 // default printer through CUPS), a document printed through the real print dialog, which a
 // timer answers with its print button. Exits 0 when the status bar named the expected queue
 // and the printout was handed to the printing system.
-//     printing_drv_CupsPrint QUEUE
+//     app_drv_CupsPrint QUEUE
 #include "app/frmMDI.h"
 #include "documents/TextBox.h"
 #include "documents/frmEdit.h"

@@ -9,35 +9,20 @@
 set -uo pipefail
 
 build="${2:?build folder}"
-driver="$build/tests/printing_drv_PaperMatch"
+driver="$build/tests/app_drv_PaperMatch"
 ppd=/usr/share/ppd/cupsfilters/Generic-PDF_Printer-PDF.ppd
 
-# shellcheck source=tests/common/tools.sh
-source "$(dirname "$0")/../common/tools.sh"
-# shellcheck source=tests/printing/cupsd.sh
-source "$(dirname "$0")/cupsd.sh"
+work="$(mktemp -d /tmp/fudemoko-paper.XXXXXX)"
+# shellcheck source=tests/common/cups.sh
+source "$(dirname "$0")/../common/cups.sh"
+trap 'stop_cups; rm -rf "$work"' EXIT
 
 [ -x "$driver" ] || { echo "FAIL: $driver is not built"; exit 1; }
 require_tools cupsd
 [ -f "$ppd" ] || skip_or_fail "the generic PDF printer driver ($ppd) is not installed"
-for tool in lpadmin lpstat pdftotext python3; do
-    command -v "$tool" >/dev/null || { echo "FAIL: $tool is missing"; exit 1; }
-done
+command -v pdftotext >/dev/null || { echo "FAIL: pdftotext is missing"; exit 1; }
 
-work="$(mktemp -d /tmp/fudemoko-paper.XXXXXX)"
-cupsd_pid=""
-listener_pid=""
-# shellcheck disable=SC2317 # called by the trap
-cleanup() {
-    [ -n "$listener_pid" ] && kill "$listener_pid" 2>/dev/null
-    if [ -n "$cupsd_pid" ]; then
-        kill "$cupsd_pid" 2>/dev/null
-        wait "$cupsd_pid" 2>/dev/null
-    fi
-    rm -rf "$work"
-}
-trap cleanup EXIT
-start_cupsd "$work"
+start_cupsd
 
 # The pages of a PDF as lines without blanks, each page ended by a line "=== page".
 pages_of() {
@@ -72,15 +57,11 @@ status=0
 declare -A first_line=()
 # check QUEUE PAPER_OPTION KIND [SETUP_PAPER]
 check() {
-    local queue="$1" option="$2" kind="$3" setup="${4:-}" port name
+    local queue="$1" option="$2" kind="$3" setup="${4:-}" name
     name="$queue-$kind${setup:+-$setup}"
-    port="$(free_port)"
-    socket_printer "$port" "$work/$name.received"
-    lpadmin -x "$queue" 2>/dev/null
+    socket_printer "$work/$name.received"
     # shellcheck disable=SC2086 # the option is one word or none
-    lpadmin -p "$queue" -E -v "socket://127.0.0.1:$port" -P "$ppd" $option 2>"$work/lpadmin.err" ||
-        { cat "$work/lpadmin.err"; echo "FAIL: lpadmin could not add $queue"; exit 1; }
-    lpadmin -d "$queue" || { echo "FAIL: $queue could not become the default"; exit 1; }
+    default_queue "$queue" -P "$ppd" $option
 
     # shellcheck disable=SC2086 # no set-up paper is no argument
     if ! QT_QPA_PLATFORM=offscreen timeout 150 "$driver" "$work/$name.preview.pdf" "$kind" $setup; then
@@ -88,8 +69,8 @@ check() {
         status=1
         return
     fi
-    if ! wait_for_listener; then
-        tail -20 "$work/log/error_log"
+    if ! wait_for_printout 60; then
+        cups_log
         echo "FAIL: $name: nothing arrived at the printer"
         status=1
         return

@@ -3,7 +3,7 @@
 // real print dialog. The preview's pages are written to PREVIEW_PDF, one PDF page per preview
 // page, so that the test can set their lines beside those of the printout. With PAPER (a page
 // size name such as "A5"), the child first chooses that paper in the printer set-up.
-//     printing_drv_PaperMatch PREVIEW_PDF digits|kana|mixed [PAPER]
+//     app_drv_PaperMatch PREVIEW_PDF digits|kana|mixed [PAPER]
 #include "app/frmMDI.h"
 #include "documents/TextBox.h"
 #include "documents/frmEdit.h"
