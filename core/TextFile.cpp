@@ -661,6 +661,10 @@ Encoded BytesFromContents(QStringView text, Encoding encoding, LineEnds lineEnds
             return encoded;
         encoding = encoding == Encoding::Utf16Le ? Encoding::Utf16LeBom : Encoding::Utf16BeBom;
     }
+    // Stand-ins go out as their bytes, and bytes side by side may form a character; only UTF-16
+    // keeps such stand-ins as they are.
+    if (encoding == Encoding::Utf8Bom && UnicodeText::StandInsFormCharacter(lines))
+        encoding = Encoding::Utf16LeBom;
     encoded.encoding = encoding;
     switch (encoding) {
     case Encoding::Cp932:

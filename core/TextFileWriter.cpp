@@ -26,8 +26,9 @@ bool isByteStandIn(char16_t c)
 
 // True when every encoder gives the same bytes for the text cut between positions c - 1 and c as
 // for it whole: never behind a high surrogate (a pair would be torn), never behind a byte
-// stand-in that the code page might join with the character after it, never inside a CR LF
-// (written as one LF in a Linux file).
+// stand-in that the code page might join with the character after it, never between two
+// stand-ins (their bytes may form a character), never inside a CR LF (written as one LF in a
+// Linux file).
 bool canCut(const char16_t* text, qsizetype c)
 {
     const char16_t before = text[c - 1];
@@ -36,7 +37,7 @@ bool canCut(const char16_t* text, qsizetype c)
     if (QChar::isHighSurrogate(before))
         return false;
     if (isByteStandIn(before))
-        return text[c] < 0x80 || QChar::isSurrogate(text[c]);
+        return text[c] < 0x80 || (QChar::isSurrogate(text[c]) && !isByteStandIn(text[c]));
     return true;
 }
 
@@ -91,7 +92,7 @@ private:
     bool m_ended = false;
 };
 
-enum class Result { Written, Failed, NeedsUtf8Bom, NeedsMark };
+enum class Result { Written, Failed, NeedsUtf8Bom, NeedsMark, NeedsUtf16 };
 
 // The text's line ends as they go to disk, a stretch at a time (see withLineEnds in TextFile.cpp):
 // with CrLf as they are and one CR LF at the end; with Lf every CR LF as LF, and one LF at the
@@ -223,6 +224,11 @@ Result writeUnicode(TextPieces& text, Encoding encoding, LineEnds lineEnds, Safe
             if ((first && stretch.startsWith(QChar(0xFEFF))) || UnicodeText::HoldsStandIn(stretch))
                 return Result::NeedsUtf8Bom;
         }
+        // Stand-ins are written as their bytes, and bytes side by side may form a character
+        // (E3 81 82 reads as あ); only UTF-16 keeps such stand-ins as they are. (Stretches are
+        // never cut between two stand-ins, so no such bytes span two stretches.)
+        if (encoding == Encoding::Utf8Bom && UnicodeText::StandInsFormCharacter(stretch))
+            return Result::NeedsUtf16;
         first = false;
         if (!put(lines.Lines(stretch)))
             return Result::Failed;
@@ -259,11 +265,14 @@ std::optional<Encoding> StreamContents(TextPieces& text, Encoding encoding, Line
     }
     Result result = encoding == Encoding::Cp932 ? writeCp932(text, lineEnds, out, stretch)
                                                 : writeUnicode(text, encoding, lineEnds, out, stretch);
-    if (result == Result::NeedsUtf8Bom || result == Result::NeedsMark) {
-        // Rather than change a child's character to "?" or to a look-alike, or write bytes that
-        // would read back as other characters.
+    // Rather than change a child's character to "?" or to a look-alike, or write bytes that
+    // would read back as other characters: UTF-8 with its mark, and where even that would,
+    // UTF-16 with its mark, which holds every unit.
+    while (result == Result::NeedsUtf8Bom || result == Result::NeedsMark || result == Result::NeedsUtf16) {
         if (result == Result::NeedsMark)
             encoding = encoding == Encoding::Utf16Be ? Encoding::Utf16BeBom : Encoding::Utf16LeBom;
+        else if (result == Result::NeedsUtf16)
+            encoding = Encoding::Utf16LeBom;
         else
             encoding = Encoding::Utf8Bom;
         if (!out.Rewind())

@@ -294,6 +294,23 @@ Utf16Checker::Order PlainUtf16(QByteArrayView bytes)
     return checker.Plain();
 }
 
+bool StandInsFormCharacter(QStringView text)
+{
+    for (qsizetype i = 0; i < text.size();) {
+        qsizetype end = i;
+        while (end < text.size() && isStandInAt(text, end))
+            ++end;
+        // One byte of 0x80..0xFF alone is never a character.
+        if (end - i >= 2) {
+            const QStringView run = text.sliced(i, end - i);
+            if (DecodeUtf8(EncodeUtf8(run)) != run)
+                return true;
+        }
+        i = end > i ? end : i + 1;
+    }
+    return false;
+}
+
 bool HoldsStandIn(QStringView text)
 {
     for (qsizetype i = 0; i < text.size(); ++i) {

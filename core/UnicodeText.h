@@ -69,5 +69,8 @@ Utf16Checker::Order PlainUtf16(QByteArrayView bytes);
 
 // True when the text holds a byte stand-in that is not the second half of a surrogate pair.
 bool HoldsStandIn(QStringView text);
+// True when byte stand-ins side by side, written as their bytes in UTF-8, would read back as a
+// character (E3 81 82 as あ). Only such runs can: every character's own bytes are whole.
+bool StandInsFormCharacter(QStringView text);
 
 }  // namespace UnicodeText

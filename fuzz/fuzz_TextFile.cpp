@@ -4,6 +4,7 @@
 // the same bytes plus the line ends the format adds (code page 932: the same text, as characters
 // held twice may change their code); any text written comes back as the same characters.
 #include "TextFileFuzzing.h"
+#include "core/UnicodeText.h"
 
 #include <QByteArray>
 #include <QString>
@@ -171,7 +172,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         for (const Encoding encoding : {Encoding::Cp932, Encoding::Utf8, Encoding::Utf16LeBom, Encoding::Utf16Be})
             CheckStreamed(typed, encoding, lineEnds, pieceSize, stretch);
     }
-    FuzzCheck(written.bytes.endsWith("\r\n") && written.bytes.size() <= 3 * typed.size() + 5,
+    // UTF-16 only where stand-ins side by side would read as a character in UTF-8.
+    const QByteArray crLf = written.encoding == Encoding::Utf16LeBom ? QByteArray("\r\0\n\0", 4) : QByteArray("\r\n");
+    FuzzCheck(written.bytes.endsWith(crLf) && written.bytes.size() <= 3 * typed.size() + 5
+                  && (written.encoding != Encoding::Utf16LeBom || UnicodeText::StandInsFormCharacter(typed)),
               "writing any text gives its bytes and one CR LF", [&] { return FuzzUnits(typed); });
     typed.remove(QChar(u'\r'));
     if (OnlyWholePairs(typed)) {

@@ -293,6 +293,17 @@ private slots:
         QTest::newRow("UTF-8 starting with U+FEFF gets the mark")
             << QStringLiteral("\uFEFFa") << Encoding::Utf8 << Encoding::Utf8Bom << Mark8 + Mark8 + "a\r\n"
             << true;
+        // Stand-ins whose bytes would form a character: only UTF-16 keeps them.
+        QTest::newRow("code page 932 stand-ins that would read as UTF-8")
+            << fromUnits({0xDCEF, 0xDC85, 0xDC85}) + QStringLiteral("あ♡") << Encoding::Cp932 << Encoding::Utf16LeBom
+            << MarkLe + QByteArray("\xEF\xDC\x85\xDC\x85\xDC\x42\x30\x61\x26\r\0\n\0", 14) << true;
+        QTest::newRow("UTF-8 stand-ins brought together")
+            << fromUnits({0xDCC3, 0xDCA9}) << Encoding::Utf8 << Encoding::Utf16LeBom
+            << MarkLe + QByteArray("\xC3\xDC\xA9\xDC\r\0\n\0", 8) << true;
+        QTest::newRow("a stand-in before a character stays UTF-8")
+            << fromUnits({0xDCE3}) + QStringLiteral("あ") << Encoding::Utf8 << Encoding::Utf8Bom
+            << Mark8 + "\xE3\xE3\x81\x82\r\n"
+            << true;
         QTest::newRow("UTF-8: a pair of a high surrogate and a stand-in is one character")
             << fromUnits({0xD800, 0xDC80}) << Encoding::Utf8 << Encoding::Utf8 << QByteArray("\xF0\x90\x82\x80\r\n")
             << true;
