@@ -279,7 +279,7 @@ EOF
             ;;
         2)
             poll 10 "the open dialog" dialog_active 'ひらく'
-            keys Escape
+            dismiss 'ひらく'
             ;;
         3)
             poll 10 "the overwrite question" dialog_active '^うわがきしますか？$'
@@ -291,7 +291,7 @@ EOF
             ;;
         6)
             poll 15 "the print dialog or message" dialog_active '.'
-            keys Escape
+            dismiss '.'
             ;;
         12)
             poll 10 "the exit question" dialog_active '^おわり$'
@@ -299,7 +299,7 @@ EOF
             ;;
         14)
             poll 10 "the about box" dialog_active '^バージョンについて$'
-            keys Escape
+            dismiss '^バージョンについて$'
             ;;
         esac
         expect "composition, then $name" "$expected"

@@ -73,6 +73,17 @@ main_window_up() { main_win="$(program_windows '^フデモコ３' | head -n 1)";
 main_title_is() { [ "$(xdotool getwindowname "$main_win" 2>/dev/null)" = "$1" ]; }
 # A dialog of the program that has the focus: active, and not the main window.
 dialog_active() { [ "$(active_id)" != "$main_win" ] && active_matches "$1"; }
+dialog_gone() { ! dialog_active "$1"; }
+# dismiss PATTERN: presses Escape until the active dialog matching PATTERN is gone. A dialog that
+# a busy machine is still building when it becomes active may not take the first key; a key
+# again is sent only while it is still there.
+dismiss() {
+    for _ in 1 2 3 4 5; do
+        keys Escape
+        wait_until 3 dialog_gone "$1" && return 0
+    done
+    fail "the dialog $1 does not close with Esc"
+}
 
 keys() { xdotool key --delay 60 "$@"; }
 # The number of viewable windows at the top of the screen: the window manager's frames and the
