@@ -3,6 +3,9 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <string>
 #include <unistd.h>
 
 namespace {
@@ -46,6 +49,18 @@ void PrintFigure(const std::string& name, double value, double limit)
 {
     std::printf("bench %s: %.3f (target <= %g)\n", name.c_str(), value, limit);
     std::fflush(stdout);
+}
+
+long StatusKb(const char* key)
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    const size_t length = std::strlen(key);
+    while (std::getline(status, line)) {
+        if (line.compare(0, length, key) == 0)
+            return std::stol(line.substr(length));
+    }
+    return -1;
 }
 
 }  // namespace BenchReport

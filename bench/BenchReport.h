@@ -14,4 +14,7 @@ std::map<std::string, double> RunAll(int argc, char** argv);
 // Prints "bench NAME: VALUE (target <= LIMIT)" on a line of its own.
 void PrintFigure(const std::string& name, double value, double limit);
 
+// A size of this process from /proc/self/status ("VmRSS:", "VmHWM:"), in KB; -1 when unknown.
+long StatusKb(const char* key);
+
 }  // namespace BenchReport

@@ -298,18 +298,6 @@ BENCHMARK(BM_Composed10KB)->Unit(benchmark::kMicrosecond);
 // that of setPlainText of the same text, each in a child process of its own.
 const char* const kChildOption = "--peak-rss-child";
 
-long statusKb(const char* key)
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    const size_t length = std::strlen(key);
-    while (std::getline(status, line)) {
-        if (line.compare(0, length, key) == 0)
-            return std::stol(line.substr(length));
-    }
-    return -1;
-}
-
 // Forgets the peak so far: from here VmHWM is the peak of what follows.
 void resetPeak()
 {
@@ -323,11 +311,11 @@ int peakChild(const QString& what, const QString& path)
         // What a document window's load does with the file.
         TextBox box;
         resetPeak();
-        const long before = statusKb("VmRSS:");
+        const long before = BenchReport::StatusKb("VmRSS:");
         std::optional<TextFile::Contents> contents = TextFile::ReadContents(path);
         if (contents)
             box.SetText(std::move(contents->text));
-        growth = statusKb("VmHWM:") - before;
+        growth = BenchReport::StatusKb("VmHWM:") - before;
         if (!contents || box.TextLength() == 0)
             growth = -1;
     } else {
@@ -336,9 +324,9 @@ int peakChild(const QString& what, const QString& path)
         text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
         text.squeeze();
         resetPeak();
-        const long before = statusKb("VmRSS:");
+        const long before = BenchReport::StatusKb("VmRSS:");
         edit.setPlainText(text);
-        growth = statusKb("VmHWM:") - before;
+        growth = BenchReport::StatusKb("VmHWM:") - before;
     }
     std::printf("%ld\n", growth);
     return growth > 0 ? 0 : 1;

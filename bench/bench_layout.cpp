@@ -232,18 +232,6 @@ BENCHMARK(BM_EndOfLongLine_kana)->Unit(benchmark::kMillisecond);
 // shown document window, and after 20 keystrokes and a recovery write in it.
 const char* const kChildOption = "--typing-peak-child";
 
-long statusKb(const char* key)
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    const size_t length = std::strlen(key);
-    while (std::getline(status, line)) {
-        if (line.compare(0, length, key) == 0)
-            return std::stol(line.substr(length));
-    }
-    return -1;
-}
-
 int typingPeakChild(const QString& path)
 {
     QTemporaryDir recovery;
@@ -255,7 +243,7 @@ int typingPeakChild(const QString& path)
         shown.closeDocuments();
         frmEdit* document = ShowFileDocumentWindow(shown.main, path);
         QApplication::processEvents();
-        openPeak = statusKb("VmHWM:");
+        openPeak = BenchReport::StatusKb("VmHWM:");
         if (document) {
             TextBox* box = document->txtEdit;
             box->SetSelStart(box->TextLength() / 2);
@@ -267,7 +255,7 @@ int typingPeakChild(const QString& path)
             document->KeepForRecovery();
             if (RecoverySession* session = shown.main.Recovery())
                 session->Wait();
-            typingPeak = statusKb("VmHWM:");
+            typingPeak = BenchReport::StatusKb("VmHWM:");
             box->Tag.clear();
         }
     }
