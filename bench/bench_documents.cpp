@@ -3,6 +3,7 @@
 // same text in the same run; opening and saving the same text with LF line ends against CR LF;
 // the memory an open takes against that of setPlainText, each in a child process of its own.
 #include "BenchReport.h"
+#include "BenchTexts.h"
 #include "app/frmMDI.h"
 #include "core/TextFile.h"
 #include "documents/DocumentRecovery.h"
@@ -44,29 +45,13 @@ QString g_smallText;  // about 10 KB of the same text
 QString g_findText;  // the big text with the search word as its very last line
 const QString kWord = QStringLiteral("きりん");  // occurs nowhere else
 
-QString japaneseLines(int lines)
-{
-    const QString pieces =
-        QStringLiteral("きょうは　がっこうで　え　を　かきました。ともだちと　こうえんで　あそびました。"
-                       "漢字の　れんしゅうを　しました。あしたは　えんそくです。カタカナも　かけるよ。");
-    QString text;
-    text.reserve(lines * 52);
-    qsizetype at = 0;
-    for (int line = 0; line < lines; ++line) {
-        for (int i = 0; i < 49; ++i)
-            text.append(pieces[(at++) % pieces.size()]);
-        text.append(QStringLiteral("\r\n"));
-    }
-    return text;
-}
-
 void prepare()
 {
     g_dir = new QTemporaryDir;
-    g_bigText = japaneseLines(100000);
+    g_bigText = BenchTexts::JapaneseLines(100000);
     g_bigPlain = g_bigText;
     g_bigPlain.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    g_smallText = japaneseLines(100);
+    g_smallText = BenchTexts::JapaneseLines(100);
     g_findText = g_bigText + kWord;
     g_bigFile = g_dir->filePath(QStringLiteral("big.txt"));
     QFile file(g_bigFile);

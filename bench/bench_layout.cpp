@@ -4,6 +4,7 @@
 // kana); the peak memory of typing and a recovery write against that of the open, in a child
 // process of its own.
 #include "BenchReport.h"
+#include "BenchTexts.h"
 #include "app/frmMDI.h"
 #include "core/TextFile.h"
 #include "documents/RecoverySession.h"
@@ -60,22 +61,6 @@ QString writeFile(const QString& name, const QString& text)
     return path;
 }
 
-QString japaneseLines(int lines)
-{
-    const QString pieces =
-        QStringLiteral("きょうは　がっこうで　え　を　かきました。ともだちと　こうえんで　あそびました。"
-                       "漢字の　れんしゅうを　しました。あしたは　えんそくです。カタカナも　かけるよ。");
-    QString text;
-    text.reserve(lines * 52);
-    qsizetype at = 0;
-    for (int line = 0; line < lines; ++line) {
-        for (int i = 0; i < 49; ++i)
-            text.append(pieces[(at++) % pieces.size()]);
-        text.append(QStringLiteral("\r\n"));
-    }
-    return text;
-}
-
 constexpr qsizetype MiB = 1024 * 1024;
 
 QString longFile(bool kana, qsizetype bytes, int lines)
@@ -86,7 +71,7 @@ QString longFile(bool kana, qsizetype bytes, int lines)
 void prepare()
 {
     g_dir = new QTemporaryDir;
-    const QString big = japaneseLines(100000);
+    const QString big = BenchTexts::JapaneseLines(100000);
     g_bigFile = writeFile(QStringLiteral("big.txt"), big);
     g_bigPlain = big;
     g_bigPlain.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
